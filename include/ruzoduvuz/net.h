@@ -1,0 +1,155 @@
+// net<T,U>: the generic network, an array of units and an array of incoming
+// link lists; propagation, on-line back-propagation and SNNS network files.
+#ifndef RUZODUVUZ_NET_H
+#define RUZODUVUZ_NET_H
+
+#include <ruzoduvuz/link.h>
+#include <ruzoduvuz/unit.h>
+
+#include <iosfwd>
+#include <memory>
+
+namespace ruzoduvuz {
+
+template <class T>
+class pat;
+
+// T is the type of unit values and patterns, U the type of weights. Units are
+// numbered from 0; lists are kept in ascending order of target by add_link,
+// pmc and load. Status results: 0 success, 1 refusal; messages go to standard
+// output. Virtual operations are called through the virtual table, so that a
+// derived class (mlp) takes part.
+template <class T, class U>
+class net {
+public:
+    net();
+    // A fully connected layered perceptron built by pmc().
+    net(const char* name, int nlayers, int* sizes);
+    // load(file); a failed load leaves what was read so far.
+    explicit net(const char* file);
+    // init() with the same arguments.
+    net(const char* name, int nu, int nl, int nac, int ni, int no, int fo,
+        int* ta, int* n, int** org);
+    net(const net& other);
+    net& operator=(const net& other);
+    virtual ~net();
+
+    // Releases what the network held, then stores the counts as passed (no
+    // consistency check), makes nu default units typed from ni and fo, and
+    // list i with target ta[i] and origins org[i][0..n[i]-1], weights 0.
+    // The tables may be null when nac is 0.
+    virtual void init(const char* name, int nu, int nl, int nac, int ni, int no,
+                      int fo, int* ta, int* n, int** org);
+    // Releases everything: name "", all counts 0, no arrays.
+    virtual void empty();
+    // Dumps the counts, every unit and every list to standard output.
+    virtual void aff() const;
+
+    // Appends a unit as number nu(); type outside 0..2 is fatal.
+    virtual void add_neur(const char* name, int t, int x, int y, int z, T bi, T o);
+    // Removes unit k with its list and every link from it, renumbering the
+    // rest; removes lists left empty. 1 when k is out of range.
+    virtual int del_neur(int k);
+    // Adds a list of n fresh elements for target ta in ascending place. A
+    // target with a list already: message, that list reset, result 1.
+    virtual int add_link(int ta, int n);
+    // Removes the list of ta; 1 with a message when there is none.
+    virtual int del_link(int ta);
+    // Adds a link org -> ta with weight w to ta's list; 1 when ta has none.
+    virtual int add_le(int ta, int org, U w);
+    // Removes the link org -> ta, and the list once empty; 1 when absent.
+    virtual int del_le(int ta, int org);
+    // Releases what the network held, then builds a fully connected
+    // perceptron of nlayers layers of sizes[k] units, units named "Unite %d".
+    virtual void pmc(const char* name, int nlayers, int* sizes);
+
+    // SNNS network definition files (V1.4-3D). load() replaces the content;
+    // it writes "Chargement du reseau <file>" first and returns 1 when the file
+    // is missing or malformed. save() writes the fixed subset of the format.
+    virtual int load(const char* file);
+    virtual int load(std::istream& is);
+    virtual int save(const char* file) const;
+    virtual int save(std::ostream& os) const;
+
+    // Number of the first unit equal to v (output not compared), or -1.
+    virtual int get_neur(const unit<T>& v);
+    // Index in the list array of the first list of target ta, or -1.
+    virtual int get_link(int ta);
+
+    // Loads input vector i of p into the input units, then prop(). 1 when the
+    // input widths differ or i is outside 0..p.np()-1.
+    virtual int prop(const pat<T>& p, int i);
+    // Computes every computable unit from its list, in repeated passes.
+    // 1 with "Le reseau est boucle..." when the outputs cannot be computed.
+    virtual int prop();
+    // Reseeds the system generator, then draws every weight and list target's
+    // bias in [lo, hi].
+    virtual void rand_w(U lo, U hi);
+    // ncyc cycles of on-line back-propagation over p at rate r, patterns in a
+    // fresh random order each cycle; *err (when not null) gets the summed
+    // absolute output error. 1 when the widths differ or a pass fails.
+    virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err);
+    // learn_p() on the list of unit ta; nothing when ta has none.
+    virtual void learn(int ta, U e, U r);
+    // Length of ta's list, or 0 when it has none.
+    virtual int nlink(int ta);
+    // Shows the outputs of the output units on standard output; leaves the
+    // precision of standard output at 5.
+    virtual void af_out(int verbose) const;
+    // Estimate of the bytes save() writes.
+    virtual int bytesize() const;
+    // Gradient step on list k (a valid index) with error term e and rate r;
+    // returns the derivative o(1 - o) of the target's output.
+    virtual T learn_p(int k, U e, U r);
+    // Moves unit a to number b and rewrites every reference; nu() names the
+    // scratch slot. 1 with "Renum: mauvais nos de neurones ..." on bad numbers.
+    virtual int renum(int a, int b);
+
+    net& operator+=(const unit<T>& v);       // add_neur with v's fields
+    net& operator-=(const unit<T>& v);       // del_neur(get_neur(v))
+    net& operator+=(const neur_link<U>& s);  // add_link, then s's elements
+    net operator+(const unit<T>& v) const;
+    net operator-(const unit<T>& v) const;
+    net operator+(const neur_link<U>& s) const;
+
+    const char* nm() const { return name_; }
+    int nu() const { return nu_; }
+    int nl() const { return nl_; }
+    int nac() const { return nac_; }
+    int ni() const { return ni_; }
+    int no() const { return no_; }
+    int fo() const { return fo_; }
+    // The arrays themselves (null when empty); callers may change values.
+    unit<T>* u() const { return u_.get(); }
+    neur_link<U>* l() const { return l_.get(); }
+
+protected:
+    char name_[20];
+    int nu_;
+    int nl_;
+    int nac_;
+    int ni_;
+    int no_;
+    int fo_;
+    std::unique_ptr<unit<T>[]> u_;
+    std::unique_ptr<neur_link<U>[]> l_;
+    unit<T> scratch_;  // the slot numbered nu() during renum rotations
+};
+
+// os << r calls r.save(os); is >> r calls r.load(is). The status is dropped.
+template <class T, class U>
+std::ostream& operator<<(std::ostream& os, const net<T, U>& r);
+template <class T, class U>
+std::istream& operator>>(std::istream& is, net<T, U>& r);
+
+extern template class net<double, double>;
+extern template std::ostream& operator<<(std::ostream&, const net<double, double>&);
+extern template std::istream& operator>>(std::istream&, net<double, double>&);
+
+}  // namespace ruzoduvuz
+
+#ifndef RUZODUVUZ_NO_GLOBAL_NAMES
+using ruzoduvuz::net;
+#endif
+
+#endif

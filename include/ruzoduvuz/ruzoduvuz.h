@@ -1,0 +1,14 @@
+// Every public header of the library.
+#ifndef RUZODUVUZ_RUZODUVUZ_H
+#define RUZODUVUZ_RUZODUVUZ_H
+
+#include <ruzoduvuz/unit.h>
+#include <ruzoduvuz/lelm.h>
+#include <ruzoduvuz/link.h>
+#include <ruzoduvuz/net.h>
+#include <ruzoduvuz/pat.h>
+#include <ruzoduvuz/mlp.h>
+#include <ruzoduvuz/random.h>
+#include <ruzoduvuz/text_input.h>
+
+#endif
