@@ -1,0 +1,95 @@
+// Learning steps and winner searches of a 20 x 20 map of 16-component code
+// vectors, beside the reference loop on the same code vectors and inputs.
+#include "kohonen_reference.h"
+#include "names.h"
+#include "rate.h"
+
+#include <ruzoduvuz/kohonen.h>
+
+#include <random>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+using ruzoduvuz::Kohonen;
+using ruzoduvuz::VectCode;
+
+constexpr int map_side = 20;
+constexpr int components = 16;
+constexpr int n_samples = 1024;  // a power of two, cycled through
+
+std::vector<std::vector<double>> make_samples()
+{
+    std::mt19937 gen(4711);
+    std::uniform_real_distribution<double> value(0, 1);
+    std::vector<std::vector<double>> samples(n_samples, std::vector<double>(components));
+    for (auto& s : samples)
+        for (double& x : s) x = value(gen);
+    return samples;
+}
+
+Kohonen make_map()
+{
+    Kohonen map(2, components);
+    map.CreateUniformVC(map_side, 0, 1);
+    return map;
+}
+
+kohonen_reference reference_of(const Kohonen& map)
+{
+    std::vector<double> coords, vects;
+    for (const VectCode* v : map.VectCodes) {
+        coords.insert(coords.end(), v->Coord.begin(), v->Coord.end());
+        vects.insert(vects.end(), v->Vect.begin(), v->Vect.end());
+    }
+    return kohonen_reference(static_cast<int>(map.NDim), static_cast<int>(map.NCDim),
+                             std::move(coords), std::move(vects), map.LearnRay, map.LearnFactor);
+}
+
+void learn(benchmark::State& state)
+{
+    const auto samples = make_samples();
+    Kohonen map = make_map();
+    unsigned i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(map.Learn(&samples[i++ % n_samples]));
+    set_rate(state, names::steps, 1);
+}
+
+void learn_reference(benchmark::State& state)
+{
+    const auto samples = make_samples();
+    kohonen_reference map = reference_of(make_map());
+    unsigned i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(map.learn(samples[i++ % n_samples].data()));
+    set_rate(state, names::steps, 1);
+}
+
+void find_winner(benchmark::State& state)
+{
+    const auto samples = make_samples();
+    Kohonen map = make_map();
+    unsigned i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(map.FindWinner(&samples[i++ % n_samples]));
+    set_rate(state, names::steps, 1);
+}
+
+void find_winner_reference(benchmark::State& state)
+{
+    const auto samples = make_samples();
+    const kohonen_reference map = reference_of(make_map());
+    unsigned i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(map.find_winner(samples[i++ % n_samples].data()));
+    set_rate(state, names::steps, 1);
+}
+
+BENCHMARK(learn)->Name(names::kohonen_learn);
+BENCHMARK(learn_reference)->Name(names::kohonen_learn_ref);
+BENCHMARK(find_winner)->Name(names::kohonen_winner);
+BENCHMARK(find_winner_reference)->Name(names::kohonen_winner_ref);
+
+}  // namespace
+
+}  // namespace bench

@@ -1,0 +1,32 @@
+// The reference for the Kohonen benchmarks: the same winner search and
+// learning step as the map's, on contiguous arrays of coordinates and
+// components.
+#ifndef BENCH_KOHONEN_REFERENCE_H
+#define BENCH_KOHONEN_REFERENCE_H
+
+#include <vector>
+
+namespace bench {
+
+class kohonen_reference {
+public:
+    // n code vectors of ndim coordinates and ncdim components, copied from
+    // coords[v * ndim + k] and vects[v * ncdim + j].
+    kohonen_reference(int ndim, int ncdim, std::vector<double> coords, std::vector<double> vects,
+                      double ray, double factor);
+
+    // Index of the code vector nearest to x (the first of equals).
+    int find_winner(const double* x) const;
+    // Pulls every code vector within squared map distance `ray` of the winner
+    // towards x; returns the winner's index.
+    int learn(const double* x);
+
+private:
+    int ndim_, ncdim_, n_;
+    std::vector<double> coords_, vects_;
+    double ray_, factor_;
+};
+
+}  // namespace bench
+
+#endif

@@ -1,0 +1,49 @@
+// Names of the benchmarks and of their rate counters, shared by the
+// benchmarks that register them and the summary that compares them.
+#ifndef BENCH_NAMES_H
+#define BENCH_NAMES_H
+
+namespace bench::names {
+
+// Counters.
+constexpr const char* updates = "MCUPS";       // million link updates per second
+constexpr const char* evaluations = "MCPS";    // million link evaluations per second
+constexpr const char* steps = "steps/s";
+constexpr const char* examples = "examples/s";
+constexpr const char* megabytes = "MB/s";
+
+constexpr const char* mlp_train = "perceptron/train/mlp";
+constexpr const char* net_train = "perceptron/train/net";
+constexpr const char* dense_train = "perceptron/train/reference";
+constexpr const char* fann_train = "perceptron/train/fann";
+constexpr const char* mlp_forward = "perceptron/forward/mlp";
+constexpr const char* net_forward = "perceptron/forward/net";
+constexpr const char* dense_forward = "perceptron/forward/reference";
+constexpr const char* fann_forward = "perceptron/forward/fann";
+
+constexpr const char* kohonen_learn = "kohonen/learn";
+constexpr const char* kohonen_learn_ref = "kohonen/learn/reference";
+constexpr const char* kohonen_winner = "kohonen/find_winner";
+constexpr const char* kohonen_winner_ref = "kohonen/find_winner/reference";
+
+constexpr const char* gauss_learn = "gauss/learn_all";
+constexpr const char* gauss_learn_ref = "gauss/learn_all/reference";
+
+constexpr const char* pattern_load = "file/pattern/load";
+constexpr const char* pattern_save = "file/pattern/save";
+constexpr const char* pattern_parse = "file/pattern/from_chars";
+constexpr const char* pattern_format = "file/pattern/to_chars";
+constexpr const char* network_load = "file/network/load";
+constexpr const char* network_save = "file/network/save";
+constexpr const char* network_parse = "file/network/from_chars";
+constexpr const char* network_format = "file/network/to_chars";
+constexpr const char* map_load = "file/map/load";
+constexpr const char* map_save = "file/map/save";
+constexpr const char* map_parse = "file/map/from_chars";
+constexpr const char* map_format = "file/map/to_chars";
+
+constexpr const char* trie = "trie/3000_units";
+
+}  // namespace bench::names
+
+#endif

@@ -1,0 +1,60 @@
+// On-line training and forward propagation of the 203-120-26 perceptron, by
+// the layered perceptron and by the generic network on the same weights and
+// patterns.
+#include "names.h"
+#include "perceptron_case.h"
+#include "rate.h"
+
+#include <ruzoduvuz/mlp.h>
+#include <ruzoduvuz/net.h>
+#include <ruzoduvuz/pat.h>
+
+namespace bench {
+
+namespace {
+
+// One training cycle over the 200 patterns per iteration.
+template <class Network>
+void train(benchmark::State& state)
+{
+    const perceptron_case& c = shared_case();
+    Network n("bench", 3, layer_sizes());
+    set_weights(n, c);
+    const ruzoduvuz::pat<double> base = make_base(c);
+    double err = 0;
+    for (auto _ : state) {
+        if (n.backprop(base, 1, learning_rate, 0, &err) != 0) {
+            state.SkipWithError("backprop refused the base");
+            break;
+        }
+        benchmark::DoNotOptimize(err);
+    }
+    set_rate(state, names::updates, 1e-6 * n_links * n_patterns);
+}
+
+// prop(base, i) for every pattern per iteration.
+template <class Network>
+void forward(benchmark::State& state)
+{
+    const perceptron_case& c = shared_case();
+    Network n("bench", 3, layer_sizes());
+    set_weights(n, c);
+    const ruzoduvuz::pat<double> base = make_base(c);
+    for (auto _ : state) {
+        for (int p = 0; p < n_patterns; ++p) n.prop(base, p);
+        benchmark::DoNotOptimize(n.u()[n.nu() - 1].o());
+    }
+    set_rate(state, names::evaluations, 1e-6 * n_links * n_patterns);
+}
+
+using perceptron = ruzoduvuz::mlp<double, double>;
+using network = ruzoduvuz::net<double, double>;
+
+BENCHMARK(train<perceptron>)->Name(names::mlp_train)->Unit(benchmark::kMillisecond);
+BENCHMARK(train<network>)->Name(names::net_train)->Unit(benchmark::kMillisecond);
+BENCHMARK(forward<perceptron>)->Name(names::mlp_forward)->Unit(benchmark::kMillisecond);
+BENCHMARK(forward<network>)->Name(names::net_forward)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace bench

@@ -1,0 +1,100 @@
+#include "targets.h"
+
+#include "names.h"
+
+#include <cstdio>
+#include <string>
+
+namespace bench {
+
+namespace {
+
+// ours / other >= at_least, both read from the same counter; or, when other
+// is null, ours' time per iteration <= at_most seconds.
+struct target {
+    const char* what;
+    const char* ours;
+    const char* other;
+    const char* counter;
+    double at_least;
+    double at_most;
+};
+
+const target targets[] = {
+    {"perceptron training / FANN", names::mlp_train, names::fann_train, names::updates, 1.5, 0},
+    {"perceptron training / reference", names::mlp_train, names::dense_train, names::updates, 0.3, 0},
+    {"perceptron forward / fann_run", names::mlp_forward, names::fann_forward, names::evaluations, 1.0, 0},
+    {"perceptron forward / reference", names::mlp_forward, names::dense_forward, names::evaluations, 0.3, 0},
+    {"generic network training / FANN", names::net_train, names::fann_train, names::updates, 1.0, 0},
+    {"Kohonen Learn / reference", names::kohonen_learn, names::kohonen_learn_ref, names::steps, 0.7, 0},
+    {"Gaussian learnAll / reference", names::gauss_learn, names::gauss_learn_ref, names::examples, 0.5, 0},
+    {"pattern file load / from_chars", names::pattern_load, names::pattern_parse, names::megabytes, 1.0 / 3, 0},
+    {"map file load / from_chars", names::map_load, names::map_parse, names::megabytes, 1.0 / 3, 0},
+    {"network file load / from_chars", names::network_load, names::network_parse, names::megabytes, 1.0 / 5, 0},
+    {"pattern file save / to_chars", names::pattern_save, names::pattern_format, names::megabytes, 1.0 / 3, 0},
+    {"network file save / to_chars", names::network_save, names::network_format, names::megabytes, 1.0 / 3, 0},
+    {"map file save / to_chars", names::map_save, names::map_format, names::megabytes, 1.0 / 3, 0},
+    {"trie of 3,000 units (seconds)", names::trie, nullptr, nullptr, 0, 0.2},
+};
+
+double counter_of(const figures* f, const char* counter)
+{
+    if (!f) return -1;
+    auto it = f->counters.find(counter);
+    return it == f->counters.end() ? -1 : it->second;
+}
+
+std::string number(const char* format, double value)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void print_row(std::ostream& os, const std::string& what, const std::string& ours,
+               const std::string& other, const std::string& ratio, const std::string& needed,
+               const std::string& result)
+{
+    char line[200];
+    std::snprintf(line, sizeof line, "%-34s %18s %18s %7s %8s  %s\n", what.c_str(), ours.c_str(),
+                  other.c_str(), ratio.c_str(), needed.c_str(), result.c_str());
+    os << line;
+}
+
+}  // namespace
+
+int print_targets(const recording_reporter& results, std::ostream& os)
+{
+    int missed = 0;
+    os << "\nTargets, one core (ratio = our rate / the other's rate)\n";
+    print_row(os, "target", "ours", "other", "ratio", "needed", "result");
+    os << std::string(100, '-') << '\n';
+    for (const target& t : targets) {
+        const figures* ours = results.find(t.ours);
+        if (!t.other) {
+            if (!ours) {
+                print_row(os, t.what, "", "", "", "", "not measured");
+                continue;
+            }
+            const bool pass = ours->seconds <= t.at_most;
+            print_row(os, t.what, number("%.4f s", ours->seconds), "", "",
+                      number("<= %.2f", t.at_most), pass ? "pass" : "FAIL");
+            missed += !pass;
+            continue;
+        }
+        const double a = counter_of(ours, t.counter);
+        const double b = counter_of(results.find(t.other), t.counter);
+        if (a < 0 || b <= 0) {
+            print_row(os, t.what, "", "", "", "", "not measured");
+            continue;
+        }
+        const std::string unit = std::string(" ") + t.counter;
+        const bool pass = a / b >= t.at_least;
+        print_row(os, t.what, number("%.4g", a) + unit, number("%.4g", b) + unit,
+                  number("%.2f", a / b), number(">= %.2f", t.at_least), pass ? "pass" : "FAIL");
+        missed += !pass;
+    }
+    return missed;
+}
+
+}  // namespace bench
