@@ -5,13 +5,43 @@
 #include "perceptron_case.h"
 #include "rate.h"
 
+#include <ruzoduvuz/mlp.h>
+
+#include <cmath>
+
 namespace bench {
 
 namespace {
 
+// True when the reference and the layered perceptron agree, to rounding, on
+// the outputs of every pattern and after one gradient step on each.
+bool same_arithmetic(const perceptron_case& c)
+{
+    dense_perceptron reference(c);
+    ruzoduvuz::mlp<double, double> m("check", 3, layer_sizes());
+    set_weights(m, c);
+    const ruzoduvuz::pat<double> base = make_base(c);
+    const ruzoduvuz::unit<double>* outputs = m.u() + n_inputs + n_hidden;
+    for (int p = 0; p < n_patterns; ++p) {
+        const double* x = &c.inputs[p * n_inputs];
+        reference.forward(x);
+        m.prop(base, p);
+        for (int o = 0; o < n_outputs; ++o)
+            if (std::fabs(outputs[o].o() - reference.outputs()[o]) > 1e-12) return false;
+        const double a = reference.step(x, &c.targets[p * n_outputs], learning_rate);
+        const double b = m.backprop(base.vo()[p], learning_rate);
+        if (std::fabs(a - b) > 1e-12 * std::fabs(b)) return false;
+    }
+    return true;
+}
+
 void train_reference(benchmark::State& state)
 {
     const perceptron_case& c = shared_case();
+    if (!same_arithmetic(c)) {
+        state.SkipWithError("the reference does not compute what the perceptron computes");
+        return;
+    }
     dense_perceptron n(c);
     std::vector<int> order(n_patterns);
     double err = 0;

@@ -56,7 +56,7 @@ void print_row(std::ostream& os, const std::string& what, const std::string& our
                const std::string& result)
 {
     char line[200];
-    std::snprintf(line, sizeof line, "%-34s %18s %18s %7s %8s  %s\n", what.c_str(), ours.c_str(),
+    std::snprintf(line, sizeof line, "%-34s %20s %20s %6s %8s  %s\n", what.c_str(), ours.c_str(),
                   other.c_str(), ratio.c_str(), needed.c_str(), result.c_str());
     os << line;
 }
@@ -68,7 +68,7 @@ int print_targets(const recording_reporter& results, std::ostream& os)
     int missed = 0;
     os << "\nTargets, one core (ratio = our rate / the other's rate)\n";
     print_row(os, "target", "ours", "other", "ratio", "needed", "result");
-    os << std::string(100, '-') << '\n';
+    os << std::string(103, '-') << '\n';
     for (const target& t : targets) {
         const figures* ours = results.find(t.ours);
         if (!t.other) {
