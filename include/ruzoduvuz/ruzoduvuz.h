@@ -10,5 +10,6 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/random.h>
 #include <ruzoduvuz/text_input.h>
+#include <ruzoduvuz/kohonen.h>
 
 #endif
