@@ -92,8 +92,8 @@ int cherche(std::istream* is, const char* keyword)
         return 1;
     const std::size_t length = std::strlen(keyword);
     const int first = static_cast<unsigned char>(keyword[0]);
-    // The stream's eofbit is set only where get() runs dry, so running dry
-    // is the one way out other than a match.
+    // Only get() sets eofbit here, and it then answers end_of_stream: its
+    // result is the end check made before every character.
     for (;;) {
         int c = in.get();
         if (c == end_of_stream)
@@ -111,7 +111,8 @@ int cherche(std::istream* is, const char* keyword)
         }
         if (matched == length)
             return 0;
-        // Try again from the character after the one this match began at.
+        // Step back over the characters matched, so that the next try starts
+        // one after this one (when no white space was passed over in between).
         if (!in.step_back(static_cast<std::streamoff>(matched)))
             return 1;
     }
