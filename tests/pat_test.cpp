@@ -471,6 +471,16 @@ INSTANTIATE_TEST_SUITE_P(
                  0, {}, {}},
         LoadCase{"value_not_a_number", COUNTS(2, 2, 1) "\n0 x\n1\n1 1\n0\n", 1, 2, 2, 1, {0}, {}},
         LoadCase{"last_value_not_a_number", COUNTS(1, 2, 1) "\n0 1\nabc\n", 1, 1, 2, 1, {0, 1}, {}},
+        // Numbers are read as stream extraction reads them.
+        LoadCase{"signs_zeros_points_exponents",
+                 COUNTS(1, 6, 2) "\n+1.5 -0.25 000.125 .5 1E2 25e-2\n-7. +3e+1\n", 0, 1, 6, 2,
+                 {1.5, -0.25, 0.125, 0.5, 100, 0.25}, {-7, 30}},
+        LoadCase{"second_point_starts_next_value", COUNTS(1, 2, 1) "\n1.5.5 2\n1\n", 0, 1, 2, 1,
+                 {1.5, 0.5}, {1}},
+        LoadCase{"exponent_without_digits", COUNTS(1, 2, 1) "\n1e 2\n1\n", 1, 1, 2, 1, {}, {}},
+        LoadCase{"overflowing_value", COUNTS(1, 2, 1) "\n1 1e400\n1\n", 1, 1, 2, 1, {1}, {}},
+        LoadCase{"underflowing_values", COUNTS(1, 2, 1) "\n1e-400 4.9406564584124654e-324\n1\n",
+                 0, 1, 2, 1, {0, 4.9406564584124654e-324}, {1}},
         // Only "#" first makes a comment: an indented one is read as values.
         LoadCase{"indented_comment", COUNTS(1, 2, 1) "\n  # in\n0 1\n1\n", 1, 1, 2, 1, {}, {}},
         LoadCase{"width_zero_vectors", COUNTS(2, 0, 1) "\n\n# in\n\n# out\n1\n# in\n# out\n0\n", 0,

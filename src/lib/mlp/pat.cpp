@@ -10,6 +10,7 @@
 
 #include "ruzoduvuz/text_input.h"
 #include "util/fixed_name.h"
+#include "util/read_real.h"
 
 namespace ruzoduvuz {
 
@@ -280,11 +281,11 @@ int skip_to_values(std::istream& in)
 // Reads width values, white space skipped. 1 when a value is not a number;
 // running out of file is left for the caller to notice.
 template <class T>
-int read_vector(std::istream& in, T* values, int width)
+int read_vector(std::istream& in, real_reader& read, T* values, int width)
 {
     in.setf(std::ios_base::skipws);
     for (int j = 0; j < width; ++j)
-        if (!(in >> values[j]))
+        if (!read(values[j]))
             break;
     in.unsetf(std::ios_base::skipws);
     return in.fail() && !in.eof();
@@ -293,11 +294,11 @@ int read_vector(std::istream& in, T* values, int width)
 // Skips to the vector's first value and reads it; a vector of width 0 has
 // no line to read. 1 when the file ends first or a value is not a number.
 template <class T>
-int read_pattern_vector(std::istream& in, T* values, int width)
+int read_pattern_vector(std::istream& in, real_reader& read, T* values, int width)
 {
     if (width == 0)
         return 0;
-    return skip_to_values(in) || read_vector(in, values, width);
+    return skip_to_values(in) || read_vector(in, read, values, width);
 }
 
 // Bytes between the read position and the end of the file, or -1 when the
@@ -361,8 +362,10 @@ int pat<T>::load(const char* file)
     init(file, counts[0], counts[1], counts[2]);
     T** inputs = vi_.table();
     T** outputs = vo_.table();
+    real_reader read(in);
     for (int p = 0; p < np_; ++p)
-        if (read_pattern_vector(in, inputs[p], ni_) || read_pattern_vector(in, outputs[p], no_))
+        if (read_pattern_vector(in, read, inputs[p], ni_) ||
+            read_pattern_vector(in, read, outputs[p], no_))
             return 1;
     return 0;
 }
