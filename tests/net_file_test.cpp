@@ -108,6 +108,15 @@ TEST(NetSave, LongListsBreakAfterEveryEighthPair)
     EXPECT_NE(saved(r).find("-\n" + line + "-------|------|-"), std::string::npos);
 }
 
+TEST(NetSave, EmptyListGivesATargetLineWithoutPairs)
+{
+    network r;
+    r.add_neur("a", 0, 0, 0, 0, 0, 0);
+    r.add_neur("b", 2, 1, 0, 0, 0, 0);
+    r.add_link(1, 0);
+    EXPECT_NE(saved(r).find("-\n     2 |      | \n-------|------|-"), std::string::npos);
+}
+
 TEST(NetSave, FailedStreamOrUnopenableFileIsReported)
 {
     const network r = pmc_2_3_1();
