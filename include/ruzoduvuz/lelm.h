@@ -8,11 +8,16 @@ namespace ruzoduvuz {
 template <class T>
 class lelm {
 public:
-    lelm(int org = 0, T w = 0);
+    lelm(int org = 0, T w = 0) : org_(org), w_(w) {}
 
-    void set(int org, T w);
-    void set_w(T w);
-    void set_or(int org);
+    // Defined here so that the training loops write weights without a call.
+    void set(int org, T w)
+    {
+        org_ = org;
+        w_ = w;
+    }
+    void set_w(T w) { w_ = w; }
+    void set_or(int org) { org_ = org; }
 
     int org() const { return org_; }
     T w() const { return w_; }

@@ -16,8 +16,9 @@ public:
     // Checks the type first (fatal when outside 0..2), then stores every field.
     void set(const char* name, int t, int x, int y, int z, T bi, T o);
     void set_nm(const char* name);  // cut to 11 characters
-    void set_bi(T bi);
-    void set_o(T o);
+    // Defined here so that propagation and training write them without a call.
+    void set_bi(T bi) { bi_ = bi; }
+    void set_o(T o) { o_ = o; }
     void set_coord(int x, int y, int z);
     void set_t(int t);               // fatal when outside 0..2
 

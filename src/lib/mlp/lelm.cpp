@@ -6,30 +6,6 @@
 namespace ruzoduvuz {
 
 template <class T>
-lelm<T>::lelm(int org, T w) : org_(org), w_(w)
-{
-}
-
-template <class T>
-void lelm<T>::set(int org, T w)
-{
-    org_ = org;
-    w_ = w;
-}
-
-template <class T>
-void lelm<T>::set_w(T w)
-{
-    w_ = w;
-}
-
-template <class T>
-void lelm<T>::set_or(int org)
-{
-    org_ = org;
-}
-
-template <class T>
 bool lelm<T>::operator==(const lelm& e) const
 {
     return org_ == e.org_ && w_ == e.w_;

@@ -42,18 +42,6 @@ void unit<T>::set_nm(const char* name)
 }
 
 template <class T>
-void unit<T>::set_bi(T bi)
-{
-    bi_ = bi;
-}
-
-template <class T>
-void unit<T>::set_o(T o)
-{
-    o_ = o;
-}
-
-template <class T>
 void unit<T>::set_coord(int x, int y, int z)
 {
     x_ = x;
