@@ -4,6 +4,7 @@
 #include <ruzoduvuz/pat.h>
 
 #include "mlp/training_progress.h"
+#include "mlp/weighted_sum.h"
 #include "util/seed.h"
 
 #include <cmath>
@@ -49,16 +50,12 @@ int net<T, U>::prop()
             const int target = lists[k].ta();
             if (computed[target])
                 continue;
-            const lelm<U>* const links = lists[k].le();
-            const int n = lists[k].nl();
-            bool ready = true;
-            for (int j = 0; j < n && ready; ++j)
-                ready = computed[links[j].org()];
+            // One walk over the list both sums and checks its origins; the
+            // sum of a list that is not ready is dropped.
+            bool ready;
+            const T s = weighted_sum(lists[k].le(), lists[k].nl(), units, computed.data(), &ready);
             if (!ready)
                 continue;
-            T s = 0;
-            for (int j = 0; j < n; ++j)
-                s += units[links[j].org()].o() * links[j].w();
             units[target].set_o(T(1) / (T(1) + std::exp(-s - units[target].bi())));
             computed[target] = 1;
             ++computed_last_pass;
