@@ -144,6 +144,16 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
     unit<T>* const units = u_.get();
     const neur_link<U>* const lists = l_.get();
 
+    // Error terms and reports handed to a unit that is no list's target are
+    // never read: a list whose origins are all such units hands nothing back.
+    std::vector<char> has_list(working_size(nu_));
+    std::vector<char> feeds_lists(working_size(nac_));
+    for (int k = 0; k < nac_; ++k)
+        has_list[lists[k].ta()] = 1;
+    for (int k = 0; k < nac_; ++k)
+        for (int j = 0; j < lists[k].nl() && !feeds_lists[k]; ++j)
+            feeds_lists[k] = has_list[lists[k].le()[j].org()];
+
     // A unit waits for one report per link out of it, and an output unit
     // for its target value too.
     for (int k = 0; k < nac_; ++k)
@@ -158,13 +168,15 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
     // Hands the error term of list k's target back to its origins, through
     // the weights as they stand after the list's own update.
     auto report = [&](int k, T target_error) {
+        done[k] = 1;
+        if (!feeds_lists[k])
+            return;
         const lelm<U>* const links = lists[k].le();
         const int n = lists[k].nl();
         for (int j = 0; j < n; ++j) {
             error[links[j].org()] += links[j].w() * target_error;
             ++received[links[j].org()];
         }
-        done[k] = 1;
     };
 
     T total = 0;
