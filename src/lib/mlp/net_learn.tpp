@@ -108,7 +108,12 @@ T net<T, U>::learn_p(int k, U e, U r)
     const U c = e * (r * d);
     lelm<U>* const links = list.le();
     const int n = list.nl();
-    for (int j = 0; j < n; ++j)
+    // Four links a round: the updates are independent of one another.
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        for (int i = j; i < j + 4; ++i)
+            links[i].set_w(links[i].w() + c * units[links[i].org()].o());
+    for (; j < n; ++j)
         links[j].set_w(links[j].w() + c * units[links[j].org()].o());
     target.set_bi(target.bi() + c);
     return d;
