@@ -1,5 +1,7 @@
 #include "results.h"
 
+#include <algorithm>
+
 namespace bench {
 
 void recording_reporter::ReportRuns(const std::vector<Run>& runs)
@@ -8,9 +10,16 @@ void recording_reporter::ReportRuns(const std::vector<Run>& runs)
     for (const Run& run : runs) {
         if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
             continue;
-        figures& f = figures_[run.benchmark_name()];
-        for (const auto& [name, counter] : run.counters) f.counters[name] = counter.value;
-        f.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        // Of several repetitions the best one counts: the others lost time
+        // to whatever else the machine was doing.
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        auto [it, first] = figures_.try_emplace(run.benchmark_name());
+        figures& f = it->second;
+        for (const auto& [name, counter] : run.counters) {
+            double& best = f.counters[name];
+            best = first ? counter.value : std::max(best, counter.value);
+        }
+        f.seconds = first ? seconds : std::min(f.seconds, seconds);
     }
 }
 

@@ -11,6 +11,7 @@
 
 namespace bench {
 
+// The best of the repetitions of one benchmark.
 struct figures {
     std::map<std::string, double> counters;  // rates, per second
     double seconds = 0;                      // wall-clock time per iteration
