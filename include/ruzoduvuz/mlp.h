@@ -89,6 +89,20 @@ public:
     int* couch() const { return couch_.get(); }
 
 private:
+    // Replaces the layer table by a copy of couch[0..nc-1] (none for nc <= 0).
+    void set_table(const int* couch, int nc);
+    // Number of the first unit of layer k (the sum of the sizes before it).
+    int layer_start(int k) const;
+    // Gives every unit of layer k type t.
+    void set_layer_type(int k, int t);
+    // Brings ni, no and fo back in line with the unit types.
+    void recount_roles();
+    // False, with "Pas de neurone a sur la couche k.", when layer k has no unit a.
+    bool has_unit(int k, int a) const;
+    // The checks of add_le and del_le: layers k and m in first .. nc()-1,
+    // unit a in layer k and unit b in layer m; false with the message.
+    bool link_ends_exist(int k, int a, int m, int b, int first) const;
+
     int nc_;
     std::unique_ptr<int[]> couch_;
 };
