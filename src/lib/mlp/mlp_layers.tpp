@@ -2,6 +2,8 @@
 // per-layer editing, reading and the dump. Included by mlp.cpp only.
 #include <ruzoduvuz/mlp.h>
 
+#include "util/exact_array.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -67,12 +69,9 @@ void mlp<T, U>::aff() const
 template <class T, class U>
 void mlp<T, U>::set_table(const int* couch, int nc)
 {
-    couch_.reset();
     nc_ = nc > 0 ? nc : 0;
-    if (nc_ > 0) {
-        couch_ = std::make_unique<int[]>(nc_);
-        std::copy(couch, couch + nc_, couch_.get());
-    }
+    couch_ = exact_array<int>(nc_);
+    std::copy(couch, couch + nc_, couch_.get());
 }
 
 template <class T, class U>
@@ -161,9 +160,7 @@ void mlp<T, U>::add_neur(const char* nm, int k, T bi, T o)
         return;
     }
     if (k == nc_) {
-        auto table = std::make_unique<int[]>(nc_ + 1);
-        std::copy(couch_.get(), couch_.get() + nc_, table.get());
-        couch_ = std::move(table);
+        insert_entry(couch_, nc_, nc_, 0);
         ++nc_;
     }
     if (k == 1)
@@ -173,12 +170,8 @@ void mlp<T, U>::add_neur(const char* nm, int k, T bi, T o)
 
     // The new unit goes just after layer k; every number from p on moves up.
     const int p = layer_start(k) + couch_[k];
-    const int nu = this->nu_;
-    auto units = std::make_unique<unit<T>[]>(nu + 1);
-    std::copy(this->u_.get(), this->u_.get() + p, units.get());
-    std::copy(this->u_.get() + p, this->u_.get() + nu, units.get() + p + 1);
-    this->u_ = std::move(units);
-    this->nu_ = nu + 1;
+    insert_entry(this->u_, this->nu_, p, unit<T>());
+    ++this->nu_;
     for (int i = 0; i < this->nac_; ++i) {
         neur_link<U>& list = this->l_[i];
         if (list.ta() >= p)
@@ -211,13 +204,7 @@ int mlp<T, U>::del_neur(int k, int a)
         // The layer is gone: drop its entry, and give the layer that now
         // opens or closes the perceptron its role.
         const bool was_last = k == nc_ - 1;
-        std::unique_ptr<int[]> table;
-        if (nc_ > 1) {
-            table = std::make_unique<int[]>(nc_ - 1);
-            std::copy(couch_.get(), couch_.get() + k, table.get());
-            std::copy(couch_.get() + k + 1, couch_.get() + nc_, table.get() + k);
-        }
-        couch_ = std::move(table);
+        remove_entry(couch_, nc_, k);
         --nc_;
         if (k == 0 && nc_ > 0)
             set_layer_type(0, 0);

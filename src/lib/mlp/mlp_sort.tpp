@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ruzoduvuz {
@@ -74,14 +75,16 @@ public:
         return true;
     }
 
-    // Whether unit u has a mark on any unit of the set `units`.
-    bool depends_on_any(int u, const word* units) const
+    // Whether unit u has a mark on any unit of the set `units`, whose
+    // members all lie in words low .. high - 1.
+    bool depends_on_any(int u, const word* units, int low, int high) const
     {
         const word* marks = row(u);
-        word found = 0;
-        for (int w = low_[u]; w < high_[u]; ++w)
-            found |= marks[w] & units[w];
-        return found != 0;
+        const int end = std::min(high, high_[u]);
+        for (int w = std::max(low, low_[u]); w < end; ++w)
+            if (marks[w] & units[w])
+                return true;
+        return false;
     }
 
 private:
@@ -172,13 +175,19 @@ int mlp<T, U>::trie()
     auto order = std::make_unique<int[]>(n);  // new number -> old number
     std::vector<int> sizes;
     int placed = 0;
+    int low = 0;  // the unplaced units lie in words low .. high - 1
+    int high = words;
     for (;;) {
         std::copy(unplaced.get(), unplaced.get() + words, scan.get());
+        while (low < high && !scan[low])
+            ++low;
+        while (high > low && !scan[high - 1])
+            --high;
         const int layer_begin = placed;
-        for (int w = 0; w < words; ++w) {
+        for (int w = low; w < high; ++w) {
             for (word left = scan[w]; left; left &= left - 1) {
                 const int u = w * word_bits + __builtin_ctzll(left);
-                if (!marks.depends_on_any(u, scan.get())) {
+                if (!marks.depends_on_any(u, scan.get(), low, high)) {
                     order[placed++] = u;
                     unplaced[w] &= ~(word(1) << (u % word_bits));
                 }
@@ -217,8 +226,9 @@ int mlp<T, U>::trie()
                      [lists](int a, int b) { return lists[a].ta() < lists[b].ta(); });
     neur_link<U> parked;
     permute_by_cycles(
-        list_order.get(), nac, [&](int a) { parked = lists[a]; },
-        [&](int a, int b) { lists[b] = lists[a]; }, [&](int d) { lists[d] = parked; });
+        list_order.get(), nac, [&](int a) { parked = std::move(lists[a]); },
+        [&](int a, int b) { lists[b] = std::move(lists[a]); },
+        [&](int d) { lists[d] = std::move(parked); });
     return 0;
 }
 
