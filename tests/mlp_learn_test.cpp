@@ -220,7 +220,7 @@ TEST(MlpTrain, CounterShownEveryTenthOfTheRun)
     EXPECT_EQ(m.backprop(p, 100, 0.1, 1, nullptr), 0);
     std::string expected = "Apprentissage du perceptron multi-couches m...\nApprentissage cycle ";
     for (int c = 0; c < 100; c += 10) {
-        char shown[8];
+        char shown[16];
         std::snprintf(shown, sizeof shown, "%3d", c);
         expected += std::string(shown) + "...\b\b\b\b\b\b";
     }
