@@ -1,4 +1,4 @@
-// Placeholders for propagation, learning and the network file format, replaced by that code when it lands.
+// Placeholders, replaced by the propagation, learning and network file code.
 #include <ruzoduvuz/net.h>
 
 #include <istream>
