@@ -101,10 +101,13 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
     auto order = std::make_unique<int[]>(np);
     auto keys = std::make_unique<std::uint64_t[]>(np);
     T** targets = p.vo();
-    training_progress progress(ncyc, verbose);
+    const training_progress progress(ncyc);
+    if (verbose)
+        progress.begin();
     double total = 0;
     for (int c = 0; c < ncyc; ++c) {
-        progress.show(c);
+        if (verbose)
+            progress.cycle(c);
         random_order(order.get(), keys.get(), np);
         for (int k = 0; k < np; ++k) {
             const int q = order[k];
@@ -113,7 +116,8 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
             total += backprop(targets[q], r);
         }
     }
-    progress.finish();
+    if (verbose)
+        progress.end();
     if (err)
         *err = total * 0.5;
     return 0;
