@@ -52,8 +52,7 @@ template <class T, class U>
 void mlp<T, U>::empty()
 {
     net<T, U>::empty();
-    couch_.reset();
-    nc_ = 0;
+    set_table(nullptr, 0);
 }
 
 template <class T, class U>
@@ -64,14 +63,15 @@ void mlp<T, U>::aff() const
     net<T, U>::aff();
 }
 
-// ---------------------------------------------------------------- addressing
+// ------------------------------------------------------ table and addressing
 
 template <class T, class U>
 void mlp<T, U>::set_table(const int* couch, int nc)
 {
     nc_ = nc > 0 ? nc : 0;
     couch_ = exact_array<int>(nc_);
-    std::copy(couch, couch + nc_, couch_.get());
+    if (couch_)
+        std::copy(couch, couch + nc_, couch_.get());
 }
 
 template <class T, class U>
@@ -292,14 +292,12 @@ int mlp<T, U>::load(std::istream& is)
     if (net<T, U>::load(is) != 0) {
         std::cout << "Erreur dans la lecture..." << std::endl;
         // The old table does not describe what was read: drop it.
-        couch_.reset();
-        nc_ = 0;
+        set_table(nullptr, 0);
         return 1;
     }
     if (couch_) {
         std::cout << "Heu... il y avait deja qqch dans la table des couches" << std::endl;
-        couch_.reset();
-        nc_ = 0;
+        set_table(nullptr, 0);
     }
     if (this->nu_ == 0) {
         std::cout << "Reseau sans neurones..." << std::endl;
