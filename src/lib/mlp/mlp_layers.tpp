@@ -70,7 +70,7 @@ void mlp<T, U>::set_table(const int* couch, int nc)
 {
     nc_ = nc > 0 ? nc : 0;
     couch_ = exact_array<int>(nc_);
-    if (couch_)
+    if (nc_ > 0)
         std::copy(couch, couch + nc_, couch_.get());
 }
 
