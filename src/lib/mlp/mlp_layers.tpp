@@ -68,10 +68,12 @@ void mlp<T, U>::aff() const
 template <class T, class U>
 void mlp<T, U>::set_table(const int* couch, int nc)
 {
-    nc_ = nc > 0 ? nc : 0;
-    couch_ = exact_array<int>(nc_);
-    if (nc_ > 0)
-        std::copy(couch, couch + nc_, couch_.get());
+    couch_ = exact_array<int>(nc);
+    nc_ = 0;
+    if (nc > 0) {
+        std::copy(couch, couch + nc, couch_.get());
+        nc_ = nc;
+    }
 }
 
 template <class T, class U>
