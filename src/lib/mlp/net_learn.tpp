@@ -156,9 +156,7 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
         for (int j = 0; j < lists[k].nl(); ++j)
             ++expected[lists[k].le()[j].org()];
 
-    const training_progress progress(ncyc);
-    if (verbose)
-        progress.begin();
+    const training_progress progress(ncyc, verbose);
 
     // Hands the error term of list k's target back to its origins, through
     // the weights as they stand after the list's own update.
@@ -174,8 +172,7 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 
     T total = 0;
     for (int c = 0; c < ncyc; ++c) {
-        if (verbose)
-            progress.cycle(c);
+        progress.show(c);
         random_order(order.data(), keys.data(), patterns);
         for (int n = 0; n < patterns; ++n) {
             const int q = order[n];
@@ -221,8 +218,7 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
             }
         }
     }
-    if (verbose)
-        progress.end();
+    progress.finish();
     if (err)
         *err = total;
     return 0;

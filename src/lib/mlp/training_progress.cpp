@@ -20,18 +20,17 @@ int decimal_digits(unsigned value)
 
 }  // namespace
 
-training_progress::training_progress(int ncyc)
-    : ncyc_(ncyc), width_(decimal_digits(static_cast<unsigned>(ncyc)))
+training_progress::training_progress(int ncyc, int verbose)
+    : ncyc_(ncyc), width_(decimal_digits(static_cast<unsigned>(ncyc))), verbose_(verbose != 0)
 {
+    if (verbose_)
+        std::cout << "Apprentissage cycle ";
 }
 
-void training_progress::begin() const
+void training_progress::show(int c) const
 {
-    std::cout << "Apprentissage cycle ";
-}
-
-void training_progress::cycle(int c) const
-{
+    if (!verbose_)
+        return;
     // Wide arithmetic: 10 * c must not overflow for long runs.
     const long long tenth_before = (10LL * c - 10) / ncyc_;
     const long long tenth_now = 10LL * c / ncyc_;
@@ -42,9 +41,10 @@ void training_progress::cycle(int c) const
         std::cout << '\b';
 }
 
-void training_progress::end() const
+void training_progress::finish() const
 {
-    std::cout << "\n";
+    if (verbose_)
+        std::cout << "\n";
 }
 
 }  // namespace ruzoduvuz

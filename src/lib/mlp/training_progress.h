@@ -10,24 +10,22 @@ namespace ruzoduvuz {
 // a flush, then as many backspaces as the width, so the cursor goes back to
 // the start of the counter. A run of ncyc cycles shows cycle 0 and every
 // cycle that starts a new tenth of the run (every cycle when ncyc < 10).
+// A quiet counter (verbose 0) writes nothing at all.
 class training_progress {
 public:
     // The counter is as wide as ncyc has decimal digits, ncyc being read as
-    // an unsigned number (1 for 0). Writes nothing.
-    explicit training_progress(int ncyc);
+    // an unsigned number (1 for 0). When verbose, writes "Apprentissage cycle ".
+    training_progress(int ncyc, int verbose);
 
-    // Writes "Apprentissage cycle ".
-    void begin() const;
     // Shows cycle c (0 <= c < ncyc) when c is 0 or starts a new tenth.
-    void cycle(int c) const;
+    void show(int c) const;
     // Ends the line: "\n".
-    void end() const;
-
-    int width() const { return width_; }
+    void finish() const;
 
 private:
     int ncyc_;
     int width_;
+    bool verbose_;
 };
 
 }  // namespace ruzoduvuz
