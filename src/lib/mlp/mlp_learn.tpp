@@ -101,13 +101,10 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
     auto order = std::make_unique<int[]>(np);
     auto keys = std::make_unique<std::uint64_t[]>(np);
     T** targets = p.vo();
-    const training_progress progress(ncyc);
-    if (verbose)
-        progress.begin();
+    const training_progress progress(ncyc, verbose);
     double total = 0;
     for (int c = 0; c < ncyc; ++c) {
-        if (verbose)
-            progress.cycle(c);
+        progress.show(c);
         random_order(order.get(), keys.get(), np);
         for (int k = 0; k < np; ++k) {
             const int q = order[k];
@@ -116,8 +113,7 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
             total += backprop(targets[q], r);
         }
     }
-    if (verbose)
-        progress.end();
+    progress.finish();
     if (err)
         *err = total * 0.5;
     return 0;
