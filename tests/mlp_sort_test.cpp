@@ -17,7 +17,7 @@ namespace {
 using perceptron = mlp<double, double>;
 
 // One incoming list as stored: a target and its origins in stored order.
-struct list_spec {
+struct stored_list {
     int target;
     std::vector<int> origins;
 };
@@ -25,13 +25,13 @@ struct list_spec {
 // A perceptron without layers holding the given lists in the given order.
 // Unit i gets bias i, so that the tests can follow units through the sort,
 // and type 0 when listed in inputs, 2 when in outputs, 1 otherwise.
-void build(perceptron& m, int nu, const std::vector<list_spec>& lists,
+void build(perceptron& m, int nu, const std::vector<stored_list>& lists,
            const std::set<int>& inputs = {}, const std::set<int>& outputs = {})
 {
     std::vector<int> targets, counts;
     std::vector<int*> tables;
     int nl = 0;
-    for (const list_spec& l : lists) {
+    for (const stored_list& l : lists) {
         targets.push_back(l.target);
         counts.push_back(static_cast<int>(l.origins.size()));
         tables.push_back(const_cast<int*>(l.origins.data()));
@@ -144,7 +144,7 @@ TEST(MlpSort, LoopsAreRefusedAndChangeNothing)
     struct Case {
         const char* what;
         int nu;
-        std::vector<list_spec> lists;
+        std::vector<stored_list> lists;
         const char* message;
     };
     const Case cases[] = {
@@ -232,11 +232,11 @@ TEST(MlpSort, MovesUnitsCycleByCycleWithRenum)
 // The sort's marks and layers computed one mark at a time, exactly as the
 // rules read: returns 0 with the new order and layer sizes, 1 when the marks
 // find a loop, 2 when some unit cannot be placed.
-int reference_sort(int n, const std::vector<list_spec>& lists, std::vector<int>& order,
+int reference_sort(int n, const std::vector<stored_list>& lists, std::vector<int>& order,
                    std::vector<int>& sizes)
 {
     std::vector<std::vector<char>> d(n, std::vector<char>(n, 0));
-    for (const list_spec& l : lists) {
+    for (const stored_list& l : lists) {
         const int t = l.target;
         for (int o : l.origins) {
             d[t][o] = 1;
@@ -289,9 +289,9 @@ TEST(MlpSort, MatchesThePlainRulesOnRandomGraphs)
         std::shuffle(rank.begin(), rank.end(), random);
         const int back_links = static_cast<int>(random() % 3);  // 0: a DAG
         const double density = 0.5 * (random() % 100) / 100.0 / n * 8;
-        std::vector<list_spec> lists;
+        std::vector<stored_list> lists;
         for (int t = 0; t < n; ++t) {
-            list_spec l{t, {}};
+            stored_list l{t, {}};
             for (int o = 0; o < n; ++o) {
                 const bool forward = rank[o] < rank[t];
                 if (forward && std::uniform_real_distribution<>(0, 1)(random) < density)
@@ -301,13 +301,13 @@ TEST(MlpSort, MatchesThePlainRulesOnRandomGraphs)
                 lists.push_back(l);
         }
         for (int b = 0; b < back_links && !lists.empty(); ++b) {
-            list_spec& l = lists[random() % lists.size()];
+            stored_list& l = lists[random() % lists.size()];
             const int o = static_cast<int>(random() % n);
             if (std::find(l.origins.begin(), l.origins.end(), o) == l.origins.end())
                 l.origins.push_back(o);
         }
         std::shuffle(lists.begin(), lists.end(), random);
-        for (list_spec& l : lists)
+        for (stored_list& l : lists)
             std::shuffle(l.origins.begin(), l.origins.end(), random);
 
         std::vector<int> order, sizes;
