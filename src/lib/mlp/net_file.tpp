@@ -4,12 +4,14 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/text_input.h>
 
+#include "util/read_number.h"
 #include "util/stream_size.h"
 
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <string>
+#include <type_traits>
 
 namespace ruzoduvuz {
 
@@ -29,13 +31,20 @@ void write_real(std::ostream& os, V value)
     os << std::setw(8) << value;
 }
 
-// Reads a number (or a character) with blanks and line ends before it
-// skipped, then turns skipping off again. False when the read fails.
+// Reads a number (or a character or a word) with blanks and line ends
+// before it skipped, then turns skipping off again. False when the read
+// fails. Numbers are read straight from the stream buffer, as `is >> value`
+// would read them.
 template <class V>
 bool read_skipping_blanks(std::istream& is, V& value)
 {
     is.setf(std::ios_base::skipws);
-    is >> value;
+    if constexpr (std::is_same_v<V, int> || std::is_same_v<V, double>) {
+        number_reader read(is);
+        read(value);
+    } else {
+        is >> value;
+    }
     is.unsetf(std::ios_base::skipws);
     return !is.fail();
 }

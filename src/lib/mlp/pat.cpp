@@ -10,7 +10,7 @@
 
 #include "ruzoduvuz/text_input.h"
 #include "util/fixed_name.h"
-#include "util/read_real.h"
+#include "util/read_number.h"
 #include "util/stream_size.h"
 
 namespace ruzoduvuz {
@@ -282,7 +282,7 @@ int skip_to_values(std::istream& in)
 // Reads width values, white space skipped. 1 when a value is not a number;
 // running out of file is left for the caller to notice.
 template <class T>
-int read_vector(std::istream& in, real_reader& read, T* values, int width)
+int read_vector(std::istream& in, number_reader& read, T* values, int width)
 {
     in.setf(std::ios_base::skipws);
     for (int j = 0; j < width; ++j)
@@ -295,7 +295,7 @@ int read_vector(std::istream& in, real_reader& read, T* values, int width)
 // Skips to the vector's first value and reads it; a vector of width 0 has
 // no line to read. 1 when the file ends first or a value is not a number.
 template <class T>
-int read_pattern_vector(std::istream& in, real_reader& read, T* values, int width)
+int read_pattern_vector(std::istream& in, number_reader& read, T* values, int width)
 {
     if (width == 0)
         return 0;
@@ -348,7 +348,7 @@ int pat<T>::load(const char* file)
     init(file, counts[0], counts[1], counts[2]);
     T** inputs = vi_.table();
     T** outputs = vo_.table();
-    real_reader read(in);
+    number_reader read(in);
     for (int p = 0; p < np_; ++p)
         if (read_pattern_vector(in, read, inputs[p], ni_) ||
             read_pattern_vector(in, read, outputs[p], no_))

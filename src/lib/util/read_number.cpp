@@ -1,6 +1,7 @@
-#include "util/read_real.h"
+#include "util/read_number.h"
 
 #include <charconv>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <limits>
@@ -54,12 +55,7 @@ bool convert(const std::string& text, double& value)
 
 }  // namespace
 
-real_reader::real_reader(std::istream& is) : is_(is), buffer_(is.rdbuf())
-{
-    text_.reserve(32);
-}
-
-bool real_reader::operator()(double& value)
+bool number_reader::skip_white()
 {
     if (!is_.good()) {
         is_.setstate(std::ios_base::failbit);
@@ -72,23 +68,82 @@ bool real_reader::operator()(double& value)
         is_.setstate(std::ios_base::eofbit | std::ios_base::failbit);
         return false;
     }
-    gather(c);
-    std::ios_base::iostate state = std::ios_base::goodbit;
+    return true;
+}
+
+bool number_reader::finish(bool failed)
+{
+    std::ios_base::iostate state = failed ? std::ios_base::failbit : std::ios_base::goodbit;
     if (buffer_->sgetc() == end_of_stream)
         state |= std::ios_base::eofbit;
-    if (!convert(text_, value))
-        state |= std::ios_base::failbit;
     if (state != std::ios_base::goodbit)
         is_.setstate(state);
-    return !(state & std::ios_base::failbit);
+    return !failed;
+}
+
+bool number_reader::operator()(double& value)
+{
+    if (!skip_white())
+        return false;
+    gather_real();
+    return finish(!convert(text_, value));
+}
+
+// A decimal long, as the standard extraction reads one (sign, leading zeros,
+// digits, the largest value of the sign on overflow), then narrowed to int
+// with the same rule.
+bool number_reader::operator()(int& value)
+{
+    if (!skip_white())
+        return false;
+    int c = buffer_->sgetc();
+    const bool negative = c == '-';
+    if (negative || c == '+')
+        c = buffer_->snextc();
+    bool digits = false;
+    while (c == '0') {
+        digits = true;
+        c = buffer_->snextc();
+    }
+    using wide = unsigned long long;
+    const wide max = negative ? wide(LONG_MAX) + 1 : wide(LONG_MAX);
+    wide result = 0;
+    bool overflow = false;
+    for (; is_digit(c); c = buffer_->snextc()) {
+        digits = true;
+        const wide digit = wide(c - '0');
+        if (result > max / 10)
+            overflow = true;
+        else {
+            result *= 10;
+            overflow |= result > max - digit;
+            result += digit;
+        }
+    }
+    long number;
+    bool failed = !digits || overflow;
+    if (!digits)
+        number = 0;
+    else if (overflow)
+        number = negative ? LONG_MIN : LONG_MAX;
+    else
+        number = negative ? static_cast<long>(0 - result) : static_cast<long>(result);
+    if (number < INT_MIN || number > INT_MAX) {
+        failed = true;
+        value = number < INT_MIN ? INT_MIN : INT_MAX;
+    } else {
+        value = static_cast<int>(number);
+    }
+    return finish(failed);
 }
 
 // An optional sign, leading zeros kept as one, digits with at most one
 // decimal point, then an exponent mark (only after a digit) with an optional
 // sign and digits. The first character that does not fit stays unread.
-void real_reader::gather(int c)
+void number_reader::gather_real()
 {
     text_.clear();
+    int c = buffer_->sgetc();
     if (c == '+' || c == '-') {
         text_ += static_cast<char>(c);
         c = buffer_->snextc();
