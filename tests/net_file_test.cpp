@@ -275,6 +275,53 @@ TEST(NetLoad, TargetsAndOriginsInAnyOrderComeBackSorted)
     EXPECT_EQ(r.l()[0].le()[1].w(), 2);
 }
 
+// The pmc_2_3_1 fixture with its connection lines replaced by these.
+std::string with_connections(const std::string& lines)
+{
+    std::string text = read_file(fixture("pmc_2_3_1.net"));
+    const std::size_t start = text.find("     3 |");
+    const std::size_t end = text.find("-------|------|", start);
+    return text.replace(start, end - start, lines);
+}
+
+TEST(NetLoad, OriginTwiceOnALineKeepsTheLastWeightWithAMessage)
+{
+    std::istringstream is(with_connections(
+        "     6 |      |   5:    0.25,   3:    -0.5,   5:       1,   4:       2,   3:       7\n"
+        "     3 |      |   2:       2,   1:       3\n"
+        "     5 |      |   1:       0\n"
+        "     4 |      |   1:       0\n"));
+    network r;
+    cout_capture out;
+    ASSERT_EQ(r.load(is), 0);
+    EXPECT_EQ(out.str(),
+              "Il y avait deja un lien entre 4 et 5.\nIl y avait deja un lien entre 2 et 5.\n");
+    EXPECT_EQ(r.nl(), 7);
+    const neur_link<double>& list = r.l()[3];
+    ASSERT_EQ(list.nl(), 3);
+    const double weights[] = {7, 2, 1};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(list.le()[j].org(), j + 2);
+        EXPECT_EQ(list.le()[j].w(), weights[j]);
+    }
+}
+
+TEST(NetLoad, LineThatFailsKeepsTheLinksReadBeforeIt)
+{
+    std::istringstream is(with_connections("     6 |      |   3:    -0.5,   4:       1,   5:   x\n"));
+    network r;
+    EXPECT_EQ(r.load(is), 1);
+    ASSERT_EQ(r.nac(), 1);
+    EXPECT_EQ(r.nl(), 2);
+    const neur_link<double>& list = r.l()[0];
+    EXPECT_EQ(list.ta(), 5);
+    ASSERT_EQ(list.nl(), 2);
+    EXPECT_EQ(list.le()[0].org(), 2);
+    EXPECT_EQ(list.le()[0].w(), -0.5);
+    EXPECT_EQ(list.le()[1].org(), 3);
+    EXPECT_EQ(list.le()[1].w(), 1);
+}
+
 TEST(NetLoad, FileOfTheSimulatorWithTypesAndSitesSections)
 {
     cout_capture out;

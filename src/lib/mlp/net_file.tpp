@@ -7,11 +7,13 @@
 #include "util/read_number.h"
 #include "util/stream_size.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace ruzoduvuz {
 
@@ -70,6 +72,46 @@ int skip_to(std::istream& is, const char* keyword, int times = 1)
         if (cherche(&is, keyword))
             return 1;
     return 0;
+}
+
+// Appends the pending links, whose origins ascend beyond the list's last
+// one, to the list in one piece.
+template <class U>
+void append_pending(neur_link<U>& list, std::vector<lelm<U>>& pending)
+{
+    const int n = list.nl();
+    const int m = static_cast<int>(pending.size());
+    if (m == 0)
+        return;
+    if (n == 0) {
+        list.init(list.ta(), m);
+        std::copy(pending.begin(), pending.end(), list.le());
+    } else {
+        neur_link<U> joined(list.ta(), n + m);
+        std::copy_n(list.le(), n, joined.le());
+        std::copy(pending.begin(), pending.end(), joined.le() + n);
+        list = joined;
+    }
+    pending.clear();
+}
+
+// What list.add(org, w) does, the list's elements kept in ascending order
+// of origin: links that come in ascending order (as save() writes them)
+// wait in pending and go into the list in one piece, one allocation for a
+// whole line instead of one per link; a link out of order goes through
+// add() itself, with its message when the origin is there already.
+template <class U>
+void add_in_order(neur_link<U>& list, std::vector<lelm<U>>& pending, int org, U w)
+{
+    const int n = list.nl();
+    const bool beyond = pending.empty() ? n == 0 || org > list.le()[n - 1].org()
+                                        : org > pending.back().org();
+    if (beyond) {
+        pending.emplace_back(org, w);
+        return;
+    }
+    append_pending(list, pending);
+    list.add(org, w);
 }
 
 // The fields of one line of the unit definition section that the network
@@ -251,23 +293,32 @@ int net<T, U>::load(std::istream& is)
     // Target lines until the announced number of pairs has been read. Unit
     // numbers outside 1..units are refused before any link is made.
     int pairs = 0;
+    std::vector<lelm<U>> pending;
     while (pairs < links) {
         int target = 0;
         if (!read_skipping_blanks(is, target) || target < 1 || target > units ||
             skip_to(is, "|", 2) || net<T, U>::add_link(target - 1, 0))
             return 1;
+        // The line's links, added as add_le() adds them; the list is new.
+        neur_link<U>& list = l_[net<T, U>::get_link(target - 1)];
+        int read_failed = 0;
         char next = ',';
-        while (next == ',') {
+        while (next == ',' && !read_failed) {
             int origin = 0;
             U weight = 0;
-            if (!read_skipping_blanks(is, origin) || origin < 1 || origin > units ||
-                skip_to(is, ":") || !read_skipping_blanks(is, weight) ||
-                net<T, U>::add_le(target - 1, origin - 1, weight))
-                return 1;
+            read_failed = !read_skipping_blanks(is, origin) || origin < 1 || origin > units ||
+                          skip_to(is, ":") || !read_skipping_blanks(is, weight);
+            if (read_failed)
+                break;
+            add_in_order(list, pending, origin - 1, weight);
             ++pairs;
             if (!(is >> next))
                 next = '\0';
         }
+        append_pending(list, pending);
+        nl_ += list.nl();
+        if (read_failed)
+            return 1;
     }
 
     // The closing rule.
