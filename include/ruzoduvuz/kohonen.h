@@ -60,9 +60,9 @@ public:
     // New dimensions empty the map; the same ones change nothing. A 0 is
     // refused with a message (not fatal).
     void ChangeDims(unsigned ndim, unsigned ncdim);
-    // Deletes the code vectors held (Winner becomes null), then adds a copy
-    // of each code vector of src with AddVectCode, which refuses those of
-    // other sizes.
+    // Replaces the code vectors held (deleted; Winner becomes null) by a copy
+    // of each code vector of src, added with AddVectCode, which refuses those
+    // of other sizes. src may list code vectors of this map.
     void CopyVC(const std::vector<VectCode*>& src);
 
     // Every component of every code vector becomes a + ran1() * (b - a).
