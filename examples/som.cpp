@@ -47,6 +47,7 @@ Points ring(int n)
     return points;
 }
 
+// Mean of the vectors.
 std::vector<double> mean(const Points& vs)
 {
     std::vector<double> m{0, 0};
@@ -79,15 +80,20 @@ double mean_distance(Kohonen& map, const Points& points)
 
 void write_picture(const Kohonen& map, const Points& points)
 {
-    // Equal scales on both axes, a margin around the data.
-    double lo = points[0][0], hi = lo;
+    double xlo = points[0][0], xhi = xlo, ylo = points[0][1], yhi = ylo;
     for (const auto& p : points) {
-        lo = std::min({lo, p[0], p[1]});
-        hi = std::max({hi, p[0], p[1]});
+        xlo = std::min(xlo, p[0]);
+        xhi = std::max(xhi, p[0]);
+        ylo = std::min(ylo, p[1]);
+        yhi = std::max(yhi, p[1]);
     }
-    const double margin = 0.1 * (hi - lo);
+    // Equal scales on both axes (the plot area is square), a margin around
+    // the data and room above it for the legend.
+    const double extent = std::max(xhi - xlo, yhi - ylo);
+    const double xmid = (xlo + xhi) / 2, ymid = (ylo + yhi) / 2;
     svg::Plot plot("Kohonen map, 10 x 10 grid, after learning", "x", "y",
-                   {lo - margin, hi + 2 * margin}, {lo - margin, hi + 2 * margin}, 600, 600);
+                   {xmid - 0.7 * extent, xmid + 0.7 * extent},
+                   {ymid - 0.6 * extent, ymid + 0.8 * extent}, 600, 620);
     for (const auto& p : points)
         plot.dot(p[0], p[1], 1.5, "#bbb");
     plot.legend("data points", "#bbb");
@@ -124,6 +130,10 @@ int main(int argc, char** argv)
             points.push_back({xs[i], ys[i]});
     }
     const double data_spread = spread(points);
+    if (!(data_spread > 0)) {
+        std::fprintf(stderr, "the points need to differ\n");
+        return 1;
+    }
     std::printf("%zu points, spread %.3f\n", points.size(), data_spread);
 
     // A 2-dimensional grid of code vectors with 2 components each, drawn
@@ -136,8 +146,9 @@ int main(int argc, char** argv)
             v->Vect[k] += centre[k];
 
     // The map keeps no schedule of its own: between steps the neighbourhood
-    // (a bound on the squared grid distance) shrinks from half the grid to
-    // the winner alone, and the rate from 0.5 to 0.01, both geometrically.
+    // LearnRay (a bound on the squared grid distance) shrinks from 25, a
+    // radius of half the grid, to 0.5, the winner alone, and the rate from 0.5
+    // to 0.01, both geometrically.
     const double ray0 = side * side / 4.0, ray1 = 0.5;
     const double rate0 = 0.5, rate1 = 0.01;
     for (int s = 0; s < steps; ++s) {
