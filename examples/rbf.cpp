@@ -68,9 +68,9 @@ void write_plot(GaussNet& net, const std::vector<double>& xs, const std::vector<
     }
     auto [tmin, tmax] = std::minmax_element(ts.begin(), ts.end());
     const double span = *tmax - *tmin + 1e-9;
-    const double floor = *tmin - 0.1 * span;  // room above the data for the legend
+    const double bottom = *tmin - 0.1 * span;  // more room above, for the legend
     svg::Plot plot("Gaussian network fit (10 kernels, learnCycle)", "x", "output",
-                   {lo, hi}, {floor, *tmax + 0.35 * span});
+                   {lo, hi}, {bottom, *tmax + 0.35 * span});
     if (show_target) {
         plot.polyline(gx, curve, "#999", 4);
         plot.legend("target curve", "#999");
@@ -81,7 +81,7 @@ void write_plot(GaussNet& net, const std::vector<double>& xs, const std::vector<
         plot.dot(xs[i], ts[i], 3, "#26b");
     plot.legend("training samples", "#26b");
     for (unsigned k = 0; k < net.nGauss(); ++k)
-        plot.dot(net.gauss(k).center[0], floor + 0.03 * span, 5, "#393");
+        plot.dot(net.gauss(k).center[0], bottom + 0.03 * span, 5, "#393");
     plot.legend("kernel centres", "#393");
     if (plot.save("rbf.svg"))
         std::printf("picture written to rbf.svg\n");
