@@ -77,7 +77,7 @@ void sort_layers(benchmark::State& state)
     }
 }
 
-BENCHMARK(sort_layers)->Name(names::trie)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sort_layers)->Name(names::trie)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,8 +4,10 @@
 #include <ruzoduvuz/pat.h>
 
 #include "mlp/training_progress.h"
+#include "mlp/weighted_sum.h"
 #include "util/seed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -23,11 +25,7 @@ int mlp<T, U>::prop()
     const neur_link<U>* lists = this->l_.get();
     const int nac = this->nac_;
     for (int i = 0; i < nac; ++i) {
-        const lelm<U>* elements = lists[i].le();
-        const int n = lists[i].nl();
-        T sum = 0;
-        for (int e = 0; e < n; ++e)
-            sum += units[elements[e].org()].o() * elements[e].w();
+        const T sum = weighted_sum(lists[i].le(), lists[i].nl(), units);
         unit<T>& target = units[lists[i].ta()];
         T x = -sum - target.bi();
         if (x > max_exponent)
@@ -62,6 +60,12 @@ double mlp<T, U>::backprop(double* t, double r)
     unit<T>* units = this->u_.get();
     const neur_link<U>* lists = this->l_.get();
     auto delta = std::make_unique<T[]>(this->nu_);  // error terms, all 0
+    // Units numbered below every target have no list, so nothing reads
+    // their error terms: a list whose origins all lie there (the first
+    // hidden layer's) hands nothing back.
+    int first_target = this->nu_;
+    for (int i = 0; i < nac; ++i)
+        first_target = std::min(first_target, lists[i].ta());
     int j = this->no_ - 1;  // target of the next output unit met, backwards
     double error = 0;
     for (int i = nac - 1; i >= 0; --i) {
@@ -77,7 +81,12 @@ double mlp<T, U>::backprop(double* t, double r)
         delta[u] = du;
         const lelm<U>* elements = lists[i].le();
         const int n = lists[i].nl();
-        for (int e = 0; e < n; ++e)
+        int e = 0;
+        while (e < n && elements[e].org() < first_target)
+            ++e;
+        if (e == n)
+            continue;
+        for (e = 0; e < n; ++e)
             delta[elements[e].org()] += du * elements[e].w();
     }
     return error;
