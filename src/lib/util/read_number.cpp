@@ -28,10 +28,9 @@ bool is_digit(int c)
 // The conversion the standard extraction makes of the gathered text: the
 // whole text must be a number, and an infinite result is an overflow. The
 // text is read in the C locale, whatever the program's.
-bool convert(const std::string& text, double& value)
+bool convert(const char* begin, std::size_t length, double& value)
 {
-    const char* begin = text.c_str();
-    const char* const end = begin + text.size();
+    const char* const end = begin + length;
     const char* const digits = begin != end && *begin == '+' ? begin + 1 : begin;
     const auto [ptr, ec] = std::from_chars(digits, end, value);
     if (ec == std::errc() && ptr == end && digits != end)
@@ -39,9 +38,10 @@ bool convert(const std::string& text, double& value)
     // Not a number, an overflow or an underflow: rare, and left to strtod as
     // the standard extraction does it.
     static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string text(begin, end);  // strtod wants a terminated text
     char* stop;
-    value = strtod_l(begin, &stop, c_locale);
-    if (stop == begin || stop != end) {
+    value = strtod_l(text.c_str(), &stop, c_locale);
+    if (stop == text.c_str() || stop != text.c_str() + text.size()) {
         value = 0;
         return false;
     }
@@ -86,7 +86,7 @@ bool number_reader::operator()(double& value)
     if (!skip_white())
         return false;
     gather_real();
-    return finish(!convert(text_, value));
+    return finish(!convert(text(), length_, value));
 }
 
 // A decimal long, as the standard extraction reads one (sign, leading zeros,
@@ -142,15 +142,15 @@ bool number_reader::operator()(int& value)
 // sign and digits. The first character that does not fit stays unread.
 void number_reader::gather_real()
 {
-    text_.clear();
+    length_ = 0;
     int c = buffer_->sgetc();
     if (c == '+' || c == '-') {
-        text_ += static_cast<char>(c);
+        put(static_cast<char>(c));
         c = buffer_->snextc();
     }
     bool mantissa = false;
     if (c == '0') {
-        text_ += '0';
+        put('0');
         mantissa = true;
         while (c == '0')
             c = buffer_->snextc();
@@ -159,18 +159,18 @@ void number_reader::gather_real()
     bool exponent = false;
     while (c != end_of_stream) {
         if (is_digit(c)) {
-            text_ += static_cast<char>(c);
+            put(static_cast<char>(c));
             mantissa = true;
         } else if (c == '.' && !point && !exponent) {
-            text_ += '.';
+            put('.');
             point = true;
         } else if ((c == 'e' || c == 'E') && !exponent && mantissa) {
-            text_ += 'e';
+            put('e');
             exponent = true;
             c = buffer_->snextc();
             if (c != '+' && c != '-')
                 continue;
-            text_ += static_cast<char>(c);
+            put(static_cast<char>(c));
         } else {
             break;
         }

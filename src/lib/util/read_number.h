@@ -31,9 +31,25 @@ private:
     // Sets the state a read leaves; false when it failed.
     bool finish(bool failed);
 
+    // Appends c to the text gathered.
+    void put(char c)
+    {
+        if (length_ < sizeof short_) {
+            short_[length_++] = c;
+            return;
+        }
+        if (length_++ == sizeof short_)
+            long_.assign(short_, sizeof short_);
+        long_ += c;
+    }
+    const char* text() const { return length_ <= sizeof short_ ? short_ : long_.data(); }
+
     std::istream& is_;
     std::streambuf* buffer_;
-    std::string text_;  // short numbers stay within its own storage
+    // The text of a real: in short_ while it fits, in long_ beyond.
+    char short_[40];
+    std::size_t length_ = 0;
+    std::string long_;
 };
 
 }  // namespace ruzoduvuz
