@@ -3,7 +3,9 @@
 #include <ruzoduvuz/text_input.h>
 
 #include "som/fatal.h"
+#include "util/read_number.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iomanip>
@@ -80,8 +82,11 @@ double read_parameter(std::istream& is, const char* heading, const char* message
 void read_values(std::istream& is, unsigned count, std::vector<double>& values)
 {
     is >> std::skipws;
+    number_reader read(is);
+    // Room for the usual vector at once; a larger count grows as it is read.
+    values.reserve(values.size() + std::min(count, 256u));
     double value;
-    for (unsigned i = 0; i < count && is >> value; ++i)
+    for (unsigned i = 0; i < count && read(value); ++i)
         values.push_back(value);
 }
 
