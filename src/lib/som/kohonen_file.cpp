@@ -4,6 +4,7 @@
 
 #include "som/fatal.h"
 #include "util/read_number.h"
+#include "util/write_real.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,8 +33,10 @@ std::string map_file_name(const char* name)
 
 void write_values(std::ostream& os, const std::vector<double>& values)
 {
-    for (const double value : values)
-        os << std::setw(value_width) << value << "\t";
+    for (const double value : values) {
+        write_real(os, value, value_width);
+        os << "\t";
+    }
 }
 
 // Reads the next heading; true when it is the expected one.
