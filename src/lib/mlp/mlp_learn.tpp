@@ -3,8 +3,8 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
 
+#include "mlp/list_kernels.h"
 #include "mlp/training_progress.h"
-#include "mlp/weighted_sum.h"
 #include "util/seed.h"
 
 #include <algorithm>
@@ -12,26 +12,94 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <typeinfo>
 
 namespace ruzoduvuz {
 
+namespace {
+
+// Input vector i of p into units 0 .. ni - 1.
+template <class T>
+void present(unit<T>* units, const pat<T>& p, int i, int ni)
+{
+    const T* inputs = p.vi()[i];
+    for (int k = 0; k < ni; ++k)
+        units[k].set_o(inputs[k]);
+}
+
+// Every list in order computes its target. first is null, or tells each
+// list's first consecutive origin (-1 when they are not consecutive).
 template <class T, class U>
-int mlp<T, U>::prop()
+void layered_pass(unit<T>* units, const neur_link<U>* lists, int nac, const int* first)
 {
     // Beyond this the exponential overflows; the output stays a tiny positive
     // number instead of 0.
     constexpr T max_exponent = 700;
-    unit<T>* units = this->u_.get();
-    const neur_link<U>* lists = this->l_.get();
-    const int nac = this->nac_;
     for (int i = 0; i < nac; ++i) {
-        const T sum = weighted_sum(lists[i].le(), lists[i].nl(), units);
+        const lelm<U>* elements = lists[i].le();
+        const int n = lists[i].nl();
+        const T sum = first && first[i] >= 0 ? weighted_sum_of_run(elements, n, units + first[i])
+                                             : weighted_sum(elements, n, units);
         unit<T>& target = units[lists[i].ta()];
         T x = -sum - target.bi();
         if (x > max_exponent)
             x = max_exponent;
         target.set_o(1 / (std::exp(x) + 1));
     }
+}
+
+// One gradient step towards the no targets t, lists from the last back;
+// learn(i, e) makes list i's step with error term e and returns its slope.
+// feeds_lists is null, or tells which lists must hand error terms back.
+template <class T, class U, class Learn>
+double layered_step(const unit<T>* units, const neur_link<U>* lists, int nac, int nu, int no,
+                    const double* t, Learn learn, const char* feeds_lists)
+{
+    auto delta = std::make_unique<T[]>(nu);  // error terms, all 0
+    // Without a plan: units numbered below every target have no list, so
+    // nothing reads their error terms, and a list whose origins all lie
+    // there (the first hidden layer's) hands nothing back.
+    int first_target = nu;
+    if (!feeds_lists)
+        for (int i = 0; i < nac; ++i)
+            first_target = std::min(first_target, lists[i].ta());
+    int j = no - 1;  // target of the next output unit met, backwards
+    double error = 0;
+    for (int i = nac - 1; i >= 0; --i) {
+        const int u = lists[i].ta();
+        if (units[u].t() == 2) {
+            // Output units beyond the no() targets learn nothing.
+            delta[u] = j >= 0 ? 2 * (t[j] - units[u].o()) : 0;
+            --j;
+            error += std::fabs(delta[u]);
+        }
+        const T slope = learn(i, delta[u]);
+        const T du = delta[u] * slope;
+        delta[u] = du;
+        const lelm<U>* elements = lists[i].le();
+        const int n = lists[i].nl();
+        if (feeds_lists) {
+            if (!feeds_lists[i])
+                continue;
+        } else {
+            int e = 0;
+            while (e < n && elements[e].org() < first_target)
+                ++e;
+            if (e == n)
+                continue;
+        }
+        for (int e = 0; e < n; ++e)
+            delta[elements[e].org()] += du * elements[e].w();
+    }
+    return error;
+}
+
+}  // namespace
+
+template <class T, class U>
+int mlp<T, U>::prop()
+{
+    layered_pass(this->u_.get(), this->l_.get(), this->nac_, static_cast<const int*>(nullptr));
     return 0;
 }
 
@@ -46,50 +114,16 @@ int mlp<T, U>::prop(const pat<T>& p, int i)
         std::cout << "La base d'exemple ne correspond pas au reseau." << std::endl;
         return 1;
     }
-    const T* inputs = p.vi()[i];
-    unit<T>* units = this->u_.get();
-    for (int k = 0; k < this->ni_; ++k)
-        units[k].set_o(inputs[k]);
+    present(this->u_.get(), p, i, this->ni_);
     return prop();
 }
 
 template <class T, class U>
 double mlp<T, U>::backprop(double* t, double r)
 {
-    const int nac = this->nac_;
-    unit<T>* units = this->u_.get();
-    const neur_link<U>* lists = this->l_.get();
-    auto delta = std::make_unique<T[]>(this->nu_);  // error terms, all 0
-    // Units numbered below every target have no list, so nothing reads
-    // their error terms: a list whose origins all lie there (the first
-    // hidden layer's) hands nothing back.
-    int first_target = this->nu_;
-    for (int i = 0; i < nac; ++i)
-        first_target = std::min(first_target, lists[i].ta());
-    int j = this->no_ - 1;  // target of the next output unit met, backwards
-    double error = 0;
-    for (int i = nac - 1; i >= 0; --i) {
-        const int u = lists[i].ta();
-        if (units[u].t() == 2) {
-            // Output units beyond the no() targets learn nothing.
-            delta[u] = j >= 0 ? 2 * (t[j] - units[u].o()) : 0;
-            --j;
-            error += std::fabs(delta[u]);
-        }
-        const T slope = this->learn_p(i, delta[u], r);
-        const T du = delta[u] * slope;
-        delta[u] = du;
-        const lelm<U>* elements = lists[i].le();
-        const int n = lists[i].nl();
-        int e = 0;
-        while (e < n && elements[e].org() < first_target)
-            ++e;
-        if (e == n)
-            continue;
-        for (e = 0; e < n; ++e)
-            delta[elements[e].org()] += du * elements[e].w();
-    }
-    return error;
+    auto learn = [this, r](int i, U e) { return this->learn_p(i, e, r); };
+    return layered_step(this->u_.get(), this->l_.get(), this->nac_, this->nu_, this->no_, t, learn,
+                        static_cast<const char*>(nullptr));
 }
 
 template <class T, class U>
@@ -106,6 +140,18 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
                   << std::endl;
     reseed_system_generator();
 
+    // A perceptron of this very class, whose propagation and steps no class
+    // replaces, runs the same passes directly, with what its lists are like
+    // found out once for the run instead of at every presentation.
+    unit<T>* units = this->u_.get();
+    neur_link<U>* lists = this->l_.get();
+    const bool plain = typeid(*this) == typeid(mlp<T, U>);
+    const list_plan plan = plain ? plan_lists(lists, this->nac_, this->nu_) : list_plan{};
+    auto planned_learn = [&](int i, U e) {
+        const int first = plan.first[i];
+        return gradient_step(lists[i], units, e, r, first >= 0 ? units + first : nullptr);
+    };
+
     const int np = p.np();
     auto order = std::make_unique<int[]>(np);
     auto keys = std::make_unique<std::uint64_t[]>(np);
@@ -117,6 +163,14 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
         random_order(order.get(), keys.get(), np);
         for (int k = 0; k < np; ++k) {
             const int q = order[k];
+            if (plain) {
+                // What prop(p, q) and backprop(targets[q], r) do here.
+                present(units, p, q, this->ni_);
+                layered_pass(units, lists, this->nac_, plan.first.data());
+                total += layered_step(units, lists, this->nac_, this->nu_, this->no_, targets[q],
+                                      planned_learn, plan.feeds_lists.data());
+                continue;
+            }
             if (prop(p, q) != 0)
                 return 1;
             total += backprop(targets[q], r);

@@ -4,7 +4,7 @@
 #include <ruzoduvuz/pat.h>
 
 #include "mlp/training_progress.h"
-#include "mlp/weighted_sum.h"
+#include "mlp/list_kernels.h"
 #include "util/seed.h"
 
 #include <cmath>
@@ -53,7 +53,8 @@ int net<T, U>::prop()
             // One walk over the list both sums and checks its origins; the
             // sum of a list that is not ready is dropped.
             bool ready;
-            const T s = weighted_sum(lists[k].le(), lists[k].nl(), units, computed.data(), &ready);
+            const T s = weighted_sum_if_ready(lists[k].le(), lists[k].nl(), units, computed.data(),
+                                              ready);
             if (!ready)
                 continue;
             units[target].set_o(T(1) / (T(1) + std::exp(-s - units[target].bi())));
@@ -100,23 +101,7 @@ void net<T, U>::rand_w(U lo, U hi)
 template <class T, class U>
 T net<T, U>::learn_p(int k, U e, U r)
 {
-    neur_link<U>& list = l_[k];
-    unit<T>* const units = u_.get();
-    unit<T>& target = units[list.ta()];
-    const T o = target.o();
-    const T d = o * (1 - o);
-    const U c = e * (r * d);
-    lelm<U>* const links = list.le();
-    const int n = list.nl();
-    // Four links a round: the updates are independent of one another.
-    int j = 0;
-    for (; j + 4 <= n; j += 4)
-        for (int i = j; i < j + 4; ++i)
-            links[i].set_w(links[i].w() + c * units[links[i].org()].o());
-    for (; j < n; ++j)
-        links[j].set_w(links[j].w() + c * units[links[j].org()].o());
-    target.set_bi(target.bi() + c);
-    return d;
+    return gradient_step(l_[k], u_.get(), e, r, static_cast<const unit<T>*>(nullptr));
 }
 
 template <class T, class U>
@@ -151,13 +136,7 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 
     // Error terms and reports handed to a unit that is no list's target are
     // never read: a list whose origins are all such units hands nothing back.
-    std::vector<char> has_list(working_size(nu_));
-    std::vector<char> feeds_lists(working_size(nac_));
-    for (int k = 0; k < nac_; ++k)
-        has_list[lists[k].ta()] = 1;
-    for (int k = 0; k < nac_; ++k)
-        for (int j = 0; j < lists[k].nl() && !feeds_lists[k]; ++j)
-            feeds_lists[k] = has_list[lists[k].le()[j].org()];
+    const list_plan plan = plan_lists(lists, nac_, nu_);
 
     // A unit waits for one report per link out of it, and an output unit
     // for its target value too.
@@ -174,7 +153,7 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
     // the weights as they stand after the list's own update.
     auto report = [&](int k, T target_error) {
         done[k] = 1;
-        if (!feeds_lists[k])
+        if (!plan.feeds_lists[k])
             return;
         const lelm<U>* const links = lists[k].le();
         const int n = lists[k].nl();

@@ -1,0 +1,129 @@
+// The two inner loops over an incoming list: the net input of its target,
+// and the gradient step on its weights. Each comes in two forms with the
+// same arithmetic in the same order, so the same results: one that finds
+// every origin through the element, and one for a list whose origins are
+// the consecutive units from `from` on, which reads their outputs in turn.
+#ifndef RUZODUVUZ_MLP_LIST_KERNELS_H
+#define RUZODUVUZ_MLP_LIST_KERNELS_H
+
+#include <ruzoduvuz/lelm.h>
+#include <ruzoduvuz/link.h>
+#include <ruzoduvuz/unit.h>
+
+#include <vector>
+
+namespace ruzoduvuz {
+
+// The sum over the list of output(j) x weight of element j, in four partial
+// sums, element j going to sum j % 4, combined as (s0 + s1) + (s2 + s3): the
+// additions no longer wait for one another, the result is the same on every
+// run, and it agrees with the sum in list order to rounding (exactly so for
+// lists of up to three elements).
+template <class T, class U, class Output>
+T sum_of_products(const lelm<U>* links, int n, Output output)
+{
+    T s[4] = {0, 0, 0, 0};
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        for (int k = 0; k < 4; ++k)
+            s[k] += output(j + k) * links[j + k].w();
+    for (int k = 0; j < n; ++j, ++k)
+        s[k] += output(j) * links[j].w();
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+// The net input of a list's target, without its bias.
+template <class T, class U>
+T weighted_sum(const lelm<U>* links, int n, const unit<T>* units)
+{
+    return sum_of_products<T>(links, n, [&](int j) { return units[links[j].org()].o(); });
+}
+
+template <class T, class U>
+T weighted_sum_of_run(const lelm<U>* links, int n, const unit<T>* from)
+{
+    return sum_of_products<T>(links, n, [&](int j) { return from[j].o(); });
+}
+
+// The same sum, telling through ready whether every origin is marked (with
+// 1; unmarked units hold 0); the sum is then meaningful only when it is.
+template <class T, class U>
+T weighted_sum_if_ready(const lelm<U>* links, int n, const unit<T>* units, const char* marks,
+                        bool& ready)
+{
+    unsigned missing = 0;
+    const T s = sum_of_products<T>(links, n, [&](int j) {
+        const int o = links[j].org();
+        missing |= marks[o] ^ 1u;
+        return units[o].o();
+    });
+    ready = missing == 0;
+    return s;
+}
+
+// Every weight of the list moves by c x output(j); four links a round, the
+// updates being independent of one another.
+template <class U, class Output>
+void add_to_weights(lelm<U>* links, int n, U c, Output output)
+{
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        for (int i = j; i < j + 4; ++i)
+            links[i].set_w(links[i].w() + c * output(i));
+    for (; j < n; ++j)
+        links[j].set_w(links[j].w() + c * output(j));
+}
+
+// The gradient step on one list with error term e and rate r: every weight
+// moves by e r d (output of its origin), the target's bias by e r d, where
+// d = o(1 - o) for the target's output o; returns d. from is null, or the
+// first of the list's consecutive origins.
+template <class T, class U>
+T gradient_step(const neur_link<U>& list, unit<T>* units, U e, U r, const unit<T>* from)
+{
+    unit<T>& target = units[list.ta()];
+    const T o = target.o();
+    const T d = o * (1 - o);
+    const U c = e * (r * d);
+    lelm<U>* const links = list.le();
+    if (from)
+        add_to_weights(links, list.nl(), c, [&](int j) { return from[j].o(); });
+    else
+        add_to_weights(links, list.nl(), c, [&](int j) { return units[links[j].org()].o(); });
+    target.set_bi(target.bi() + c);
+    return d;
+}
+
+// What a training run finds out about each list once rather than at every
+// presentation: where its consecutive origins start (-1 when they are not
+// consecutive), and whether it must hand error terms back at all (not when
+// none of its origins is the target of a list: nothing reads their terms).
+struct list_plan {
+    std::vector<int> first;
+    std::vector<char> feeds_lists;
+};
+
+template <class U>
+list_plan plan_lists(const neur_link<U>* lists, int nac, int nu)
+{
+    list_plan plan{std::vector<int>(nac > 0 ? nac : 0), std::vector<char>(nac > 0 ? nac : 0)};
+    std::vector<char> has_list(nu > 0 ? nu : 0);
+    for (int k = 0; k < nac; ++k)
+        has_list[lists[k].ta()] = 1;
+    for (int k = 0; k < nac; ++k) {
+        const lelm<U>* links = lists[k].le();
+        const int n = lists[k].nl();
+        const int first = n > 0 ? links[0].org() : 0;
+        bool consecutive = true;
+        for (int j = 0; j < n; ++j) {
+            consecutive = consecutive && links[j].org() == first + j;
+            plan.feeds_lists[k] |= has_list[links[j].org()];
+        }
+        plan.first[k] = consecutive ? first : -1;
+    }
+    return plan;
+}
+
+}  // namespace ruzoduvuz
+
+#endif
