@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <typeinfo>
 #include <vector>
 
 namespace ruzoduvuz {
@@ -136,7 +137,16 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 
     // Error terms and reports handed to a unit that is no list's target are
     // never read: a list whose origins are all such units hands nothing back.
+    // A network of this very class, whose gradient step no class replaces,
+    // makes the step directly, on consecutive origins as a run.
     const list_plan plan = plan_lists(lists, nac_, nu_);
+    const bool plain = typeid(*this) == typeid(net<T, U>);
+    auto learn = [&](int k, T e) {
+        if (!plain)
+            return learn_p(k, e, r);
+        const int first = plan.first[k];
+        return gradient_step(lists[k], units, e, r, first >= 0 ? units + first : nullptr);
+    };
 
     // A unit waits for one report per link out of it, and an output unit
     // for its target value too.
@@ -185,7 +195,7 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
                     continue;
                 const T e = wanted[m++] - units[t].o();
                 total += std::abs(e);
-                const T d = learn_p(k, e, r);
+                const T d = learn(k, e);
                 error[t] = d * e;
                 report(k, error[t]);
             }
@@ -202,7 +212,7 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
                     const int t = lists[k].ta();
                     if (done[k] || received[t] != expected[t])
                         continue;
-                    const T d = learn_p(k, error[t], r);
+                    const T d = learn(k, error[t]);
                     error[t] *= d;
                     report(k, error[t]);
                     ++processed;
