@@ -300,3 +300,45 @@ TEST(MlpTrain, LearnsXor)
 }
 
 }  // namespace
+
+namespace {
+
+// Overrides nothing, yet is another class: its runs take the virtual calls.
+class derived_mlp : public perceptron {
+public:
+    using perceptron::perceptron;
+};
+
+// A plain perceptron's run, which makes its passes directly, ends bit for
+// bit where the same run through the virtual calls ends: with fully
+// connected lists and with a list whose origins are not consecutive.
+TEST(MlpTrain, DirectRunEqualsRunThroughTheVirtualCalls)
+{
+    for (const bool skip_link : {false, true}) {
+        int sizes[] = {3, 5, 2};
+        perceptron plain("m", 3, sizes);
+        derived_mlp other("m", 3, sizes);
+        set_seed_source(fixed_seed);
+        plain.rand_w(-1, 1);
+        other.rand_w(-1, 1);
+        if (skip_link) {
+            plain.add_le(9, 1, 0.25);  // input 1 straight to output 9
+            other.add_le(9, 1, 0.25);
+        }
+        const pat<double> p =
+            base(3, 2, {{0, 1, 1, 1, 0}, {1, 0, 0.5, 0, 1}, {1, 1, 0, 1, 1}, {0, 0, 1, 0, 0}});
+        double plain_err = 0;
+        double other_err = 0;
+        EXPECT_EQ(plain.backprop(p, 7, 0.5, 0, &plain_err), 0);
+        EXPECT_EQ(other.backprop(p, 7, 0.5, 0, &other_err), 0);
+        set_seed_source(nullptr);
+        EXPECT_EQ(plain_err, other_err) << skip_link;
+        for (int k = 0; k < plain.nac(); ++k) {
+            EXPECT_EQ(plain.u()[plain.l()[k].ta()].bi(), other.u()[other.l()[k].ta()].bi());
+            for (int j = 0; j < plain.l()[k].nl(); ++j)
+                EXPECT_EQ(plain.l()[k].le()[j].w(), other.l()[k].le()[j].w()) << k << " " << j;
+        }
+    }
+}
+
+}  // namespace

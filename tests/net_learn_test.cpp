@@ -396,4 +396,43 @@ TEST(NetAfOut, ShowsTheOutputUnitsWithPrecisionFive)
     std::cout.precision(6);
 }
 
+// Overrides nothing, yet is another class: its runs take the virtual calls.
+class derived_network : public network {
+public:
+    using network::network;
+};
+
+// A plain network's run, which makes its gradient steps directly, ends bit
+// for bit where the same run through learn_p() ends: with fully connected
+// lists and with a list whose origins are not consecutive.
+TEST(NetBackprop, DirectStepsEqualStepsThroughTheVirtualCall)
+{
+    for (const bool skip_link : {false, true}) {
+        fixed_seed_source seed;
+        int sizes[] = {3, 5, 2};
+        network plain("n", 3, sizes);
+        derived_network other("n", 3, sizes);
+        plain.rand_w(-1, 1);
+        other.rand_w(-1, 1);
+        if (skip_link) {
+            plain.add_le(9, 1, 0.25);  // input 1 straight to output 9
+            other.add_le(9, 1, 0.25);
+        }
+        pat<double> p("p", 0, 3, 2);
+        const double rows[][5] = {{0, 1, 1, 1, 0}, {1, 0, 0.5, 0, 1}, {1, 1, 0, 1, 1}};
+        for (const auto& row : rows)
+            p.add(const_cast<double*>(row), const_cast<double*>(row + 3));
+        double plain_err = 0;
+        double other_err = 0;
+        EXPECT_EQ(plain.backprop(p, 7, 0.5, 0, &plain_err), 0);
+        EXPECT_EQ(other.backprop(p, 7, 0.5, 0, &other_err), 0);
+        EXPECT_EQ(plain_err, other_err) << skip_link;
+        for (int k = 0; k < plain.nac(); ++k) {
+            EXPECT_EQ(plain.u()[plain.l()[k].ta()].bi(), other.u()[other.l()[k].ta()].bi());
+            for (int j = 0; j < plain.l()[k].nl(); ++j)
+                EXPECT_EQ(plain.l()[k].le()[j].w(), other.l()[k].le()[j].w()) << k << " " << j;
+        }
+    }
+}
+
 }  // namespace
