@@ -435,4 +435,32 @@ TEST(NetBackprop, DirectStepsEqualStepsThroughTheVirtualCall)
     }
 }
 
+// Lists stored output first: the direct run, too, needs a second pass.
+TEST(NetBackprop, DirectRunOfListsOutOfOrderEqualsTheVirtualRun)
+{
+    fixed_seed_source seed;
+    int ta[] = {4, 2, 3};
+    int n[] = {2, 2, 2};
+    int hidden[] = {2, 3};
+    int inputs[] = {0, 1};
+    int* org[] = {hidden, inputs, inputs};
+    network plain("n", 5, 6, 3, 2, 1, 4, ta, n, org);
+    derived_network other("n", 5, 6, 3, 2, 1, 4, ta, n, org);
+    plain.rand_w(-1, 1);
+    other.rand_w(-1, 1);
+    pat<double> p("p", 0, 2, 1);
+    const double rows[][3] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+    for (const auto& row : rows)
+        p.add(const_cast<double*>(row), const_cast<double*>(row + 2));
+    double plain_err = 0;
+    double other_err = 0;
+    EXPECT_EQ(plain.backprop(p, 5, 0.5, 0, &plain_err), 0);
+    EXPECT_EQ(other.backprop(p, 5, 0.5, 0, &other_err), 0);
+    EXPECT_EQ(plain_err, other_err);
+    EXPECT_NE(plain_err, 0);
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 2; ++j)
+            EXPECT_EQ(plain.l()[k].le()[j].w(), other.l()[k].le()[j].w()) << k << " " << j;
+}
+
 }  // namespace

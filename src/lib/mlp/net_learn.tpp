@@ -7,6 +7,7 @@
 #include "mlp/list_kernels.h"
 #include "util/seed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,37 +26,45 @@ std::size_t working_size(int count)
     return static_cast<std::size_t>(count > 0 ? count : 0);
 }
 
-}  // namespace
-
+// Computes every computable unit from its list, in passes over the lists
+// until every output is computed; a pass that computes nothing means the
+// rest depends on a loop or on a unit that nothing computes. Lists in
+// topological order need one pass. first is null, or tells each list's
+// first consecutive origin (-1 when they are not consecutive).
 template <class T, class U>
-int net<T, U>::prop()
+int propagate(unit<T>* units, const neur_link<U>* lists, int nac, int nu, int no,
+              const int* first)
 {
-    unit<T>* const units = u_.get();
-    const neur_link<U>* const lists = l_.get();
-    std::vector<char> computed(working_size(nu_));
-    for (int i = 0; i < nu_; ++i)
+    std::vector<char> computed(working_size(nu));
+    for (int i = 0; i < nu; ++i)
         computed[i] = units[i].t() == 0;
 
-    // Passes over the lists until every output is computed; a pass that
-    // computes nothing means the rest depends on a loop or on a unit that
-    // nothing computes. Lists in topological order need one pass.
     int outputs_done = 0;
     int computed_last_pass = -1;
-    while (outputs_done < no_) {
+    while (outputs_done < no) {
         if (computed_last_pass == 0) {
             std::cout << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
             return 1;
         }
         computed_last_pass = 0;
-        for (int k = 0; k < nac_; ++k) {
+        for (int k = 0; k < nac; ++k) {
             const int target = lists[k].ta();
             if (computed[target])
                 continue;
-            // One walk over the list both sums and checks its origins; the
-            // sum of a list that is not ready is dropped.
+            const lelm<U>* const links = lists[k].le();
+            const int n = lists[k].nl();
             bool ready;
-            const T s = weighted_sum_if_ready(lists[k].le(), lists[k].nl(), units, computed.data(),
-                                              ready);
+            T s;
+            if (first && first[k] >= 0) {
+                // A run of origins is ready when its run of marks is.
+                const char* const marks = computed.data() + first[k];
+                ready = std::find(marks, marks + n, 0) == marks + n;
+                s = ready ? weighted_sum_of_run(links, n, units + first[k]) : T(0);
+            } else {
+                // One walk over the list both sums and checks its origins;
+                // the sum of a list that is not ready is dropped.
+                s = weighted_sum_if_ready(links, n, units, computed.data(), ready);
+            }
             if (!ready)
                 continue;
             units[target].set_o(T(1) / (T(1) + std::exp(-s - units[target].bi())));
@@ -68,18 +77,30 @@ int net<T, U>::prop()
     return 0;
 }
 
+// The k-th input unit in unit order takes the k-th input value; never more
+// than ni of them, whatever the unit types say.
+template <class T>
+void present(unit<T>* units, int nu, int ni, const T* in)
+{
+    for (int j = 0, k = 0; j < nu && k < ni; ++j)
+        if (units[j].t() == 0)
+            units[j].set_o(in[k++]);
+}
+
+}  // namespace
+
+template <class T, class U>
+int net<T, U>::prop()
+{
+    return propagate(u_.get(), l_.get(), nac_, nu_, no_, static_cast<const int*>(nullptr));
+}
+
 template <class T, class U>
 int net<T, U>::prop(const pat<T>& p, int i)
 {
     if (p.ni() != ni_ || i < 0 || i >= p.np())
         return 1;
-    // The k-th input unit in unit order takes the k-th input value; never
-    // more than ni() of them, whatever the unit types say.
-    const T* const in = p.vi()[i];
-    unit<T>* const units = u_.get();
-    for (int j = 0, k = 0; j < nu_ && k < ni_; ++j)
-        if (units[j].t() == 0)
-            units[j].set_o(in[k++]);
+    present(u_.get(), nu_, ni_, p.vi()[i]);
     return prop();
 }
 
@@ -137,8 +158,8 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 
     // Error terms and reports handed to a unit that is no list's target are
     // never read: a list whose origins are all such units hands nothing back.
-    // A network of this very class, whose gradient step no class replaces,
-    // makes the step directly, on consecutive origins as a run.
+    // A network of this very class, whose propagation and gradient step no
+    // class replaces, makes them directly, consecutive origins as runs.
     const list_plan plan = plan_lists(lists, nac_, nu_);
     const bool plain = typeid(*this) == typeid(net<T, U>);
     auto learn = [&](int k, T e) {
@@ -179,7 +200,15 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
         random_order(order.data(), keys.data(), patterns);
         for (int n = 0; n < patterns; ++n) {
             const int q = order[n];
-            if (prop(p, q) != 0)
+            // What prop(p, q) does, made directly for a plain network.
+            int refused;
+            if (plain) {
+                present(units, nu_, ni_, p.vi()[q]);
+                refused = propagate(units, lists, nac_, nu_, no_, plan.first.data());
+            } else {
+                refused = prop(p, q);
+            }
+            if (refused != 0)
                 return 1;
             std::fill(error.begin(), error.end(), T(0));
             std::fill(received.begin(), received.end(), 0);
