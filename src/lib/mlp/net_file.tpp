@@ -5,6 +5,7 @@
 #include <ruzoduvuz/text_input.h>
 
 #include "util/read_number.h"
+#include "util/write_real.h"
 #include "util/stream_size.h"
 
 #include <algorithm>
@@ -28,9 +29,9 @@ const char snns_connection_rule_start[] = "-------|------|";
 // Reals take 8 characters at least, right-aligned, in the stream's
 // floating-point format (the stream's precision is set to 5 by save).
 template <class V>
-void write_real(std::ostream& os, V value)
+void write_snns_real(std::ostream& os, V value)
 {
-    os << std::setw(8) << value;
+    write_real(os, value, 8);
 }
 
 // Reads a number (or a character or a word) with blanks and line ends
@@ -200,9 +201,9 @@ int net<T, U>::save(std::ostream& os) const
     for (int i = 0; i < nu_; ++i) {
         const unit<T>& v = units[i];
         os << std::setw(3) << i + 1 << " |          | " << std::setw(8) << v.nm() << " | ";
-        write_real(os, v.o());
+        write_snns_real(os, v.o());
         os << " | ";
-        write_real(os, v.bi());
+        write_snns_real(os, v.bi());
         os << " | " << (v.t() == 0 ? "i  | " : v.t() == 2 ? "o  | " : "h  | ")
            << std::setw(2) << v.x() << "," << std::setw(2) << v.y() << "," << std::setw(2)
            << v.z() << " |||\n";
@@ -220,7 +221,7 @@ int net<T, U>::save(std::ostream& os) const
             if (j > 0)
                 os << (j % 8 == 0 ? ", \n                " : ", ");
             os << std::setw(3) << links[j].org() + 1 << ":";
-            write_real(os, links[j].w());
+            write_snns_real(os, links[j].w());
         }
         os << "\n";
     }
