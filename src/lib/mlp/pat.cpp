@@ -12,6 +12,7 @@
 #include "util/fixed_name.h"
 #include "util/read_number.h"
 #include "util/stream_size.h"
+#include "util/write_real.h"
 
 namespace ruzoduvuz {
 
@@ -260,7 +261,7 @@ void write_vector(std::ostream& out, const T* values, int width)
     for (int j = 0; j < width; ++j) {
         if (j)
             out << ' ';
-        out << values[j];
+        write_real(out, values[j], 0);
     }
     out << '\n';
 }
