@@ -17,11 +17,6 @@ namespace {
 
 enum class WidthStep { none, additive, multiplicative };
 
-struct Rule {
-    bool weight;
-    bool centre;
-    WidthStep width;
-};
 
 struct Rates {
     double weight, centre, width;
@@ -69,9 +64,12 @@ double floored(double s)
 }
 
 // The steps of one kernel, err being the network's error, phi and D the
-// kernel's response and exponent, N the network's dimension.
-void step(const Rule& rule, const Rates& eta, Gaussian& g, double& w, const double* x,
-          unsigned N, double err, double phi, double D)
+// kernel's response and exponent, N the network's dimension. The steps a
+// rule makes are template arguments, so that each rule's loop over the
+// coordinates holds only its own steps and compiles straight.
+template <bool weight, bool centre, WidthStep width>
+void step(const Rates& eta, Gaussian& g, double& w, const double* x, unsigned N, double err,
+          double phi, double D)
 {
     const double w0 = w;
     const double E = err * phi;
@@ -80,20 +78,20 @@ void step(const Rule& rule, const Rates& eta, Gaussian& g, double& w, const doub
     double* c = g.center;
     double* s = g.sigma;
 
-    if (rule.weight)
+    if constexpr (weight)
         w = w0 + eta.weight * err * phi;
     // Nothing more to write: leave the widths unread, as a kernel of
     // dimension 0 may have none.
-    if (rule.width == WidthStep::none && (!rule.centre || N == 0))
+    if (width == WidthStep::none && (!centre || N == 0))
         return;
 
     if (g.singleSigma) {
         const double s0 = s[0];
-        if (rule.width == WidthStep::additive)
+        if constexpr (width == WidthStep::additive)
             s[0] = floored(s0 + fs * D / (s0 * s0 * s0));
-        else if (rule.width == WidthStep::multiplicative)
+        else if constexpr (width == WidthStep::multiplicative)
             s[0] = s0 * std::exp(fs * D / (s0 * s0 * s0));
-        if (rule.centre)
+        if constexpr (centre)
             for (unsigned k = 0; k < N; ++k)
                 c[k] = c[k] + fc * (x[k] - c[k]) / (s0 * s0);
         return;
@@ -103,17 +101,18 @@ void step(const Rule& rule, const Rates& eta, Gaussian& g, double& w, const doub
         const double ck = c[k];
         const double sk = s[k];
         const double diff = x[k] - ck;
-        if (rule.centre)
+        if constexpr (centre)
             c[k] = ck + fc * diff / (sk * sk);
-        if (rule.width == WidthStep::additive)
+        if constexpr (width == WidthStep::additive)
             s[k] = floored(sk + fs * (diff * diff) / (sk * sk * sk));
-        else if (rule.width == WidthStep::multiplicative)
+        else if constexpr (width == WidthStep::multiplicative)
             s[k] = sk * std::exp(fs * (diff * diff) / (sk * sk));
     }
 }
 
-double learn(GaussNet& net, const Rule& rule, const std::vector<double>& x, double t,
-             double eta, double etaC, double etaS)
+template <bool weight, bool centre, WidthStep width>
+double learn(GaussNet& net, const std::vector<double>& x, double t, double eta, double etaC,
+             double etaS)
 {
     GaussNet::Private& p = *net.priv;
     const std::size_t n = p.gaussians.size();
@@ -128,12 +127,15 @@ double learn(GaussNet& net, const Rule& rule, const std::vector<double>& x, doub
     const double out = forward(p, x.data(), D, phi);
     const double err = t - out;
     // An exact fit gives a zero multiplicative step: skip writing altogether.
-    if (rule.width == WidthStep::multiplicative && err == 0)
-        return out;
+    if constexpr (width == WidthStep::multiplicative) {
+        if (err == 0)
+            return out;
+    }
 
     const Rates rates{eta, etaC == 0 ? eta : etaC, etaS == 0 ? eta : etaS};
     for (std::size_t i = 0; i < n; ++i)
-        step(rule, rates, *p.gaussians[i], p.weights[i], x.data(), net.dim, err, phi[i], D[i]);
+        step<weight, centre, width>(rates, *p.gaussians[i], p.weights[i], x.data(), net.dim, err,
+                                    phi[i], D[i]);
     return out;
 }
 
@@ -142,37 +144,37 @@ double learn(GaussNet& net, const Rule& rule, const std::vector<double>& x, doub
 double GaussNet::learnWeights(const std::vector<double>& x, double t, double eta, double etaC,
                               double etaS)
 {
-    return learn(*this, {true, false, WidthStep::none}, x, t, eta, etaC, etaS);
+    return learn<true, false, WidthStep::none>(*this, x, t, eta, etaC, etaS);
 }
 
 double GaussNet::learnCenters(const std::vector<double>& x, double t, double eta, double etaC,
                               double etaS)
 {
-    return learn(*this, {false, true, WidthStep::none}, x, t, eta, etaC, etaS);
+    return learn<false, true, WidthStep::none>(*this, x, t, eta, etaC, etaS);
 }
 
 double GaussNet::learnSigma(const std::vector<double>& x, double t, double eta, double etaC,
                             double etaS)
 {
-    return learn(*this, {false, false, WidthStep::additive}, x, t, eta, etaC, etaS);
+    return learn<false, false, WidthStep::additive>(*this, x, t, eta, etaC, etaS);
 }
 
 double GaussNet::learnWtSig(const std::vector<double>& x, double t, double eta, double etaC,
                             double etaS)
 {
-    return learn(*this, {true, false, WidthStep::additive}, x, t, eta, etaC, etaS);
+    return learn<true, false, WidthStep::additive>(*this, x, t, eta, etaC, etaS);
 }
 
 double GaussNet::learnAll(const std::vector<double>& x, double t, double eta, double etaC,
                           double etaS)
 {
-    return learn(*this, {true, true, WidthStep::additive}, x, t, eta, etaC, etaS);
+    return learn<true, true, WidthStep::additive>(*this, x, t, eta, etaC, etaS);
 }
 
 double GaussNet::learnMulSig(const std::vector<double>& x, double t, double eta, double etaC,
                              double etaS)
 {
-    return learn(*this, {true, true, WidthStep::multiplicative}, x, t, eta, etaC, etaS);
+    return learn<true, true, WidthStep::multiplicative>(*this, x, t, eta, etaC, etaS);
 }
 
 double GaussNet::learnCycle(const std::vector<double>& x, double t, double eta, double etaC,
