@@ -85,8 +85,11 @@ bool number_reader::operator()(double& value)
 {
     if (!skip_white())
         return false;
-    gather_real();
-    return finish(!convert(text(), length_, value));
+    // A local array: the compiler knows that writing it leaves the stream
+    // buffer's pointers alone.
+    char text[40];
+    const std::size_t length = gather_real(text, sizeof text);
+    return finish(!convert(length <= sizeof text ? text : long_.data(), length, value));
 }
 
 // A decimal long, as the standard extraction reads one (sign, leading zeros,
@@ -140,20 +143,30 @@ bool number_reader::operator()(int& value)
 // An optional sign, leading zeros kept as one, digits with at most one
 // decimal point, then an exponent mark (only after a digit) with an optional
 // sign and digits. The first character that does not fit stays unread.
-void number_reader::gather_real()
+std::size_t number_reader::gather_real(char* text, std::size_t capacity)
 {
-    length_ = 0;
-    int c = buffer_->sgetc();
+    std::streambuf* const buffer = buffer_;
+    std::size_t length = 0;
+    auto put = [&](char c) {
+        if (length < capacity) {
+            text[length++] = c;
+            return;
+        }
+        if (length++ == capacity)
+            long_.assign(text, capacity);
+        long_ += c;
+    };
+    int c = buffer->sgetc();
     if (c == '+' || c == '-') {
         put(static_cast<char>(c));
-        c = buffer_->snextc();
+        c = buffer->snextc();
     }
     bool mantissa = false;
     if (c == '0') {
         put('0');
         mantissa = true;
         while (c == '0')
-            c = buffer_->snextc();
+            c = buffer->snextc();
     }
     bool point = false;
     bool exponent = false;
@@ -167,15 +180,16 @@ void number_reader::gather_real()
         } else if ((c == 'e' || c == 'E') && !exponent && mantissa) {
             put('e');
             exponent = true;
-            c = buffer_->snextc();
+            c = buffer->snextc();
             if (c != '+' && c != '-')
                 continue;
             put(static_cast<char>(c));
         } else {
             break;
         }
-        c = buffer_->snextc();
+        c = buffer->snextc();
     }
+    return length;
 }
 
 }  // namespace ruzoduvuz

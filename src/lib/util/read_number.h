@@ -26,30 +26,16 @@ private:
     // Passes over white space; false (eofbit and failbit set) when the
     // stream is not good or ends first.
     bool skip_white();
-    // Gathers the text of one real the way the standard extraction does.
-    void gather_real();
+    // Gathers the text of one real the way the standard extraction does
+    // into text (room for capacity characters), or into long_ when it is
+    // longer; returns its length.
+    std::size_t gather_real(char* text, std::size_t capacity);
     // Sets the state a read leaves; false when it failed.
     bool finish(bool failed);
 
-    // Appends c to the text gathered.
-    void put(char c)
-    {
-        if (length_ < sizeof short_) {
-            short_[length_++] = c;
-            return;
-        }
-        if (length_++ == sizeof short_)
-            long_.assign(short_, sizeof short_);
-        long_ += c;
-    }
-    const char* text() const { return length_ <= sizeof short_ ? short_ : long_.data(); }
-
     std::istream& is_;
     std::streambuf* buffer_;
-    // The text of a real: in short_ while it fits, in long_ beyond.
-    char short_[40];
-    std::size_t length_ = 0;
-    std::string long_;
+    std::string long_;  // the text of a real too long for the reader's array
 };
 
 }  // namespace ruzoduvuz
