@@ -277,6 +277,36 @@ TEST(NetBackprop, OneCycleOnTheTwoTwoOnePerceptron)
     }
 }
 
+TEST(NetBackprop, HiddenListsWaitForEveryUnitTheyFeed)
+{
+    // The chain 0 -> 1 -> 2 -> 3 with the lists stored as 2, 1, 3: the first
+    // sweep back reaches unit 1 before unit 2 has reported to it, so unit 1
+    // learns in a second sweep, from the error passed back through the
+    // weight 1 -> 2 as just updated. Input 1, target 1, everything else 0.
+    int ta[] = {2, 1, 3};
+    int n[] = {1, 1, 1};
+    int from1[] = {1};
+    int from0[] = {0};
+    int from2[] = {2};
+    int* org[] = {from1, from0, from2};
+    network r("chain", 4, 3, 3, 1, 1, 3, ta, n, org);
+    pat<double> p("p", 1, 1, 1);
+    p.vi()[0][0] = 1;
+    p.vo()[0][0] = 1;
+    double err = -1;
+    EXPECT_EQ(r.backprop(p, 1, 1, 0, &err), 0);
+    EXPECT_EQ(err, 0.5);
+
+    // Unit 3: c = 1/2 x 1/4; unit 2: c = (1/16 x 1/8) x 1/4; unit 1:
+    // c = (1/1024 x 1/512) x 1/4.
+    const double bias[] = {0, 1.0 / (1 << 21), 1.0 / 512, 1.0 / 8};
+    const double weight[] = {1.0 / 1024, 1.0 / (1 << 21), 1.0 / 16};  // lists as stored
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(r.u()[i].bi(), bias[i]) << "unit " << i;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(r.l()[k].le()[0].w(), weight[k]) << "list " << k;
+}
+
 TEST(NetBackprop, TargetValuesGoToTheOutputUnitsInListOrder)
 {
     int sizes[] = {1, 2};
