@@ -91,6 +91,24 @@ TEST(NetProp, ListsInAnyOrderAreComputedOverSeveralPasses)
     EXPECT_DOUBLE_EQ(r.u()[2].o(), logistic(3 * logistic(1.5)));
 }
 
+TEST(NetProp, PassRunsToTheEndAfterTheLastOutput)
+{
+    // Unit 0 input with output 1, unit 1 output, unit 2 hidden; both lists
+    // take unit 0, the hidden unit's list comes after the output's.
+    int ta[] = {1, 2};
+    int n[] = {1, 1};
+    int from[] = {0};
+    int* org[] = {from, from};
+    network r("tail", 3, 2, 2, 1, 1, 1, ta, n, org);
+    r.u()[0].set_o(1);
+    r.u()[2].set_t(1);
+    r.u()[2].set_o(0.125);
+    r.l()[1].le()[0].set_w(2);
+    EXPECT_EQ(r.prop(), 0);
+    EXPECT_EQ(r.u()[1].o(), 0.5);
+    EXPECT_DOUBLE_EQ(r.u()[2].o(), logistic(2));
+}
+
 TEST(NetProp, OutputsThatCannotBeComputedAreReported)
 {
     // An output without a list.
