@@ -423,6 +423,43 @@ TEST(NetBackprop, TrainingReducesTheErrorRepeatablyWithAFixedSeed)
     EXPECT_EQ(again.second, first.second);
 }
 
+// Counts the overridable steps that training and propagation go through.
+class counting_network : public network {
+public:
+    using network::network;
+    int prop(const pat<double>& p, int i) override
+    {
+        ++presented;
+        return network::prop(p, i);
+    }
+    int prop() override
+    {
+        ++passes;
+        return network::prop();
+    }
+    double learn_p(int k, double e, double r) override
+    {
+        ++steps;
+        return network::learn_p(k, e, r);
+    }
+    int presented = 0;
+    int passes = 0;
+    int steps = 0;
+};
+
+TEST(NetBackprop, StepsGoThroughTheVirtualTable)
+{
+    int sizes[] = {2, 2, 1};
+    counting_network r("n221", 3, sizes);
+    pat<double> p("p", 1, 2, 1);
+    EXPECT_EQ(r.backprop(p, 2, 1, 0, nullptr), 0);
+    EXPECT_EQ(r.presented, 2);
+    EXPECT_EQ(r.passes, 2);
+    EXPECT_EQ(r.steps, 2 * 3);  // every list, every presentation
+    r.learn(4, 1, 1);
+    EXPECT_EQ(r.steps, 2 * 3 + 1);
+}
+
 TEST(NetAfOut, ShowsTheOutputUnitsWithPrecisionFive)
 {
     int sizes[] = {1, 2};
