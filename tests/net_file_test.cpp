@@ -2,7 +2,7 @@
 // them back, files written by the simulator itself, and malformed files.
 #include <ruzoduvuz/net.h>
 
-#include "cout_capture.h"
+#include "capture.h"
 
 #include <gtest/gtest.h>
 

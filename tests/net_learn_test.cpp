@@ -4,7 +4,7 @@
 #include <ruzoduvuz/pat.h>
 #include <ruzoduvuz/random.h>
 
-#include "cout_capture.h"
+#include "capture.h"
 
 #include <gtest/gtest.h>
 
