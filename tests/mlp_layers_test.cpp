@@ -2,6 +2,8 @@
 // editing, reading from SNNS files and the dump.
 #include <ruzoduvuz/mlp.h>
 
+#include "capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -99,13 +101,13 @@ TEST(MlpConstruction, EmptyReleasesTheTable)
 TEST(MlpDump, HeadingThenTheNetworkDump)
 {
     perceptron m("m", 3, sizes_231);
-    testing::internal::CaptureStdout();
+    cout_capture out;
     m.aff();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string dump = out.str();
     const std::string heading =
         "\nPerceptron Multi-couches : 3 couches :\n--------------------------\n";
-    ASSERT_EQ(out.substr(0, heading.size()), heading);
-    EXPECT_EQ(out.substr(heading.size(), 14), "\nRESEAU : m\n\nN");
+    ASSERT_EQ(dump.substr(0, heading.size()), heading);
+    EXPECT_EQ(dump.substr(heading.size(), 14), "\nRESEAU : m\n\nN");
 }
 
 TEST(MlpAddressing, UnitsAndListsByLayer)
@@ -139,9 +141,9 @@ TEST(MlpAddNeur, RefusesLayersThatCannotBeMade)
 {
     perceptron m("m", 3, sizes_231);
     for (int k : {-1, 4}) {
-        testing::internal::CaptureStdout();
+        cout_capture out;
         m.add_neur("x", k, 0, 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(out.str(),
                   "Pas de couche " + std::to_string(k) + " a creer.\n");
     }
     EXPECT_EQ(m.nu(), 6);
@@ -228,9 +230,9 @@ TEST(MlpDelNeur, RefusalsAndTheirMessages)
                           {1, -1, "Pas de neurone -1 sur la couche 1.\n"}};
     perceptron m("m", 3, sizes_231);
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        cout_capture out;
         EXPECT_EQ(m.del_neur(c.k, c.a), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(out.str(), c.message);
     }
     EXPECT_EQ(m.nu(), 6);
     EXPECT_EQ(table(m), (std::vector<int>{2, 3, 1}));
@@ -329,9 +331,9 @@ TEST(MlpLinks, RefusalsAndTheirMessages)
          "Pas de neurone 1 ou 0 sur la couche 2 ou 1.\n"},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        cout_capture out;
         EXPECT_EQ(c.call(m), 1) << c.what;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.what;
+        EXPECT_EQ(out.str(), c.message) << c.what;
     }
     EXPECT_EQ(m.nl(), 9);
     EXPECT_EQ(m.nac(), 4);
@@ -373,9 +375,11 @@ TEST(MlpLinks, SingleLinksByLayer)
     EXPECT_EQ(origins(m.l()[3]), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(m.l()[3].le()[0].w(), 0.5);
     // An existing link gets its weight replaced (the list's own message).
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(m.add_le(1, 0, 0, 0, 0.25), 0);
-    EXPECT_FALSE(testing::internal::GetCapturedStdout().empty());
+    {
+        cout_capture out;
+        EXPECT_EQ(m.add_le(1, 0, 0, 0, 0.25), 0);
+        EXPECT_FALSE(out.str().empty());
+    }
     EXPECT_EQ(m.l()[0].le()[0].w(), 0.25);
     EXPECT_EQ(m.nl(), 10);
     // Removing a link between hidden and output layers.
@@ -392,9 +396,9 @@ TEST(MlpLinks, SingleLinksByLayer)
 TEST(MlpLoad, UnitsStoredOutputsFirstComeBackInLayerOrder)
 {
     perceptron m;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/mlp_outputs_first.net"), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(out.str(), "");
     EXPECT_EQ(table(m), (std::vector<int>{2, 2, 1}));
 
     const char* names[] = {"in1", "in2", "h1", "h2", "out"};
@@ -437,9 +441,9 @@ TEST(MlpLoad, UnitsStoredOutputsFirstComeBackInLayerOrder)
 TEST(MlpLoad, MissingFile)
 {
     perceptron m("m", 3, sizes_231);
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/no_such_file.net"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Ouverture de " RUZODUVUZ_FIXTURES "/no_such_file.net impossible.\n");
     EXPECT_EQ(table(m), (std::vector<int>{2, 3, 1}));
 }
@@ -448,9 +452,9 @@ TEST(MlpLoad, ReplacesAnEarlierTable)
 {
     int sizes[] = {4, 4};
     perceptron m("m", 2, sizes);
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/mlp_outputs_first.net"), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Heu... il y avait deja qqch dans la table des couches\n");
     EXPECT_EQ(table(m), (std::vector<int>{2, 2, 1}));
 }
@@ -458,9 +462,9 @@ TEST(MlpLoad, ReplacesAnEarlierTable)
 TEST(MlpLoad, ALoopLeavesTheNetworkWithoutTable)
 {
     perceptron m("m", 3, sizes_231);
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/mlp_hidden_loop.net"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Heu... il y avait deja qqch dans la table des couches\nReseau boucle.\n");
     EXPECT_EQ(m.nc(), 0);
     EXPECT_EQ(m.nu(), 3);
@@ -471,9 +475,9 @@ TEST(MlpLoad, UnreadableStreamDropsTheTable)
 {
     perceptron m("m", 3, sizes_231);
     std::istringstream garbage("this is not a network file");
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.load(garbage), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur dans la lecture...\n");
+    EXPECT_EQ(out.str(), "Erreur dans la lecture...\n");
     EXPECT_EQ(m.nc(), 0);
     EXPECT_EQ(m.couch(), nullptr);
 }
@@ -484,9 +488,9 @@ TEST(MlpLoad, NetworkWithoutUnits)
     net<double, double> nothing;
     ASSERT_EQ(nothing.save(path.c_str()), 0);
     perceptron m;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.load(path.c_str()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reseau sans neurones...\n");
+    EXPECT_EQ(out.str(), "Reseau sans neurones...\n");
     EXPECT_EQ(m.nc(), 0);
     std::remove(path.c_str());
 }
@@ -500,9 +504,10 @@ TEST(MlpLoad, SavedAndLoadedGetsBackItsLayers)
     ASSERT_EQ(m.save(path.c_str()), 0);
 
     perceptron back;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(back.load(path.c_str()), 0);
-    testing::internal::GetCapturedStdout();
+    {
+        cout_capture quiet;
+        EXPECT_EQ(back.load(path.c_str()), 0);
+    }
     EXPECT_EQ(table(back), (std::vector<int>{3, 4, 2, 2}));
     EXPECT_EQ(back.nl(), m.nl());
     ASSERT_EQ(back.nac(), m.nac());
@@ -534,9 +539,9 @@ public:
 TEST(MlpReduction, VisitsEveryHiddenUnitOfAThreeLayerPerceptron)
 {
     recording_mlp m("m", 3, sizes_231);
-    testing::internal::CaptureStderr();
+    cerr_capture err;
     m.Reduction();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(err.str(), "");
     EXPECT_EQ(m.seen, (std::vector<int>{0, 1, 2}));
 }
 
@@ -544,12 +549,12 @@ TEST(MlpReduction, OtherLayerCountsAreRefusedOnStandardError)
 {
     int sizes[] = {2, 1};
     recording_mlp m("m", 2, sizes);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    cout_capture out;
+    cerr_capture err;
     m.Reduction();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(err.str(),
               "mlp<T,U>::Reduction : ne peut se faire QUE sur un PMC 3 couches\n");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(m.seen.empty());
 }
 

@@ -4,6 +4,8 @@
 #include <ruzoduvuz/pat.h>
 #include <ruzoduvuz/random.h>
 
+#include "capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,9 +116,9 @@ TEST(MlpProp, OnePatternRefusals)
                           {p, -1, too_far},
                           {wide, 0, "La base d'exemple ne correspond pas au reseau.\n"}};
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        cout_capture out;
         EXPECT_EQ(m.prop(c.patterns, c.i), 1) << c.i;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.i;
+        EXPECT_EQ(out.str(), c.message) << c.i;
     }
     EXPECT_EQ(m.u()[1].o(), 0.125);
 }
@@ -188,9 +190,9 @@ TEST(MlpTrain, RefusesABaseOfOtherWidths)
     perceptron m("m", 3, sizes);
     const pat<double> p = base(2, 2, {{0, 0, 1, 1}});
     double err = -1;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.backprop(p, 5, 1.0, 1, &err), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Reseau et base d'exemples incompatibles.\n"
               "Entrees: reseau : 2, base : 2\n"
               "Sorties: reseau : 1, base : 2\n");
@@ -204,9 +206,9 @@ TEST(MlpTrain, NoCycleWritesHeadingAndEmptyCounter)
     perceptron m("m", 3, sizes);
     const pat<double> p = base(2, 1, {{0, 0, 1}});
     double err = -1;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.backprop(p, 0, 1.0, 1, &err), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Apprentissage du perceptron multi-couches m...\nApprentissage cycle \n");
     EXPECT_EQ(err, 0);
 }
@@ -216,7 +218,7 @@ TEST(MlpTrain, CounterShownEveryTenthOfTheRun)
     int sizes[] = {1, 1};
     perceptron m("m", 2, sizes);
     const pat<double> p = base(1, 1, {{0, 1}});
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.backprop(p, 100, 0.1, 1, nullptr), 0);
     std::string expected = "Apprentissage du perceptron multi-couches m...\nApprentissage cycle ";
     for (int c = 0; c < 100; c += 10) {
@@ -224,7 +226,7 @@ TEST(MlpTrain, CounterShownEveryTenthOfTheRun)
         std::snprintf(shown, sizeof shown, "%3d", c);
         expected += std::string(shown) + "...\b\b\b\b\b\b";
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected + "\n");
+    EXPECT_EQ(out.str(), expected + "\n");
 }
 
 TEST(MlpTrain, OneCycleOfOnePatternIsOneStep)
@@ -233,9 +235,9 @@ TEST(MlpTrain, OneCycleOfOnePatternIsOneStep)
     perceptron m("m", 3, sizes);
     const pat<double> p = base(2, 1, {{0, 0, 1}});
     double err = -1;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.backprop(p, 1, 1.0, 0, &err), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err, 0.5);  // |1 - 1/2|, the output before the update
     expect_one_step_from_zero(m);
 }
@@ -270,12 +272,12 @@ TEST(MlpTrain, StopsAtTheFirstRefusedPresentation)
     refusing_mlp m("m", 2, sizes);
     const pat<double> p = base(1, 1, {{0, 1}, {1, 0}, {1, 1}});
     double err = -1;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.backprop(p, 4, 1.0, 1, &err), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string shown = out.str();
     EXPECT_EQ(m.calls, 2);
     EXPECT_EQ(err, -1);
-    EXPECT_NE(out.back(), '\n');
+    EXPECT_NE(shown.back(), '\n');
 }
 
 // Counts the overridable steps that the training run goes through.

@@ -2,6 +2,8 @@
 // renumbering of units and lists into layer order.
 #include <ruzoduvuz/mlp.h>
 
+#include "capture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,13 +83,12 @@ std::vector<int> targets(const perceptron& m)
     return result;
 }
 
-int sort_quietly(perceptron& m, std::string* out = nullptr)
+int sort_quietly(perceptron& m, std::string* shown = nullptr)
 {
-    testing::internal::CaptureStdout();
+    cout_capture out;
     const int result = m.trie();
-    const std::string text = testing::internal::GetCapturedStdout();
-    if (out)
-        *out = text;
+    if (shown)
+        *shown = out.str();
     return result;
 }
 
