@@ -2,6 +2,7 @@
 #include <ruzoduvuz/kohonen.h>
 
 #include "capture.h"
+#include "death_output.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,6 @@ std::string written(const Kohonen& map)
     std::ostringstream os;
     os << map;
     return os.str();
-}
-
-// A death-test pattern that matches exactly the given text on standard error.
-std::string exactly(const std::string& text)
-{
-    std::string pattern = "^";
-    for (char c : text) {
-        if (std::string(".[]{}()*+?^$|\\").find(c) != std::string::npos)
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "$";
 }
 
 // Two code vectors of NDim 2 and NCDim 3, default parameters.

@@ -3,6 +3,7 @@
 #include <ruzoduvuz/kohonen.h>
 
 #include "capture.h"
+#include "death_output.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,6 @@ VectCode* code_vector(Values coord, Values vect, int cls = 0)
     v->Vect = std::move(vect);
     v->Class = cls;
     return v;
-}
-
-// A death-test pattern that matches exactly the given text on standard error.
-std::string exactly(const std::string& text)
-{
-    std::string pattern = "^";
-    for (char c : text) {
-        if (std::string(".[]{}()*+?^$|\\").find(c) != std::string::npos)
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "$";
 }
 
 TEST(Kohonen, NewMapHasTheDefaultValues)

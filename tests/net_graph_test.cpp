@@ -3,10 +3,10 @@
 #include <ruzoduvuz/net.h>
 
 #include "capture.h"
+#include "death_output.h"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -283,14 +283,8 @@ TEST(NetAddNeur, AppendsAndKeepsTheFirstOutput)
 
 TEST(NetAddNeurDeathTest, TypeOutsideZeroToTwoEndsTheProcess)
 {
-    EXPECT_EXIT(
-        {
-            std::cout.rdbuf(std::cerr.rdbuf());
-            std::cerr.rdbuf(nullptr);
-            Net n;
-            n.add_neur("x", 3, 0, 0, 0, 0, 0);
-        },
-        testing::ExitedWithCode(255), "^Type de neurone inconnu\\.\n$");
+    EXPECT_EXIT(on_stderr([] { Net n; n.add_neur("x", 3, 0, 0, 0, 0, 0); }),
+                testing::ExitedWithCode(255), exactly("Type de neurone inconnu.\n"));
 }
 
 TEST_F(Net231, DelNeurOfAHiddenUnit)

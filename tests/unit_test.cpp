@@ -3,29 +3,19 @@
 #include <ruzoduvuz/unit.h>
 
 #include "capture.h"
+#include "death_output.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
 #include <string>
 
 namespace {
 
 
-// The fatal message goes to standard output: the death statement sends
-// std::cout to standard error, where the death test reads it, and silences
-// std::cerr, so that a message written there would be missed.
-void on_stderr(void (*fatal)())
-{
-    std::cout.rdbuf(std::cerr.rdbuf());
-    std::cerr.rdbuf(nullptr);
-    fatal();
-}
-
 TEST(UnitDeathTest, TypeOutsideZeroToTwoEndsTheProcess)
 {
-    const char* const message = "^Type de neurone inconnu\\.\n$";
+    const std::string message = exactly("Type de neurone inconnu.\n");
     EXPECT_EXIT(on_stderr([] { unit<double> v; v.set_t(3); }),
                 testing::ExitedWithCode(255), message);
     EXPECT_EXIT(on_stderr([] { unit<double> v; v.set_t(-1); }),
