@@ -3,11 +3,12 @@
 
 #include "capture.h"
 #include "death_output.h"
+#include "files.h"
+#include "kohonen_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -16,16 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Values = std::vector<double>;
-
-VectCode* code_vector(Values coord, Values vect, int cls = 0)
-{
-    auto* v = new VectCode;
-    v->Coord = std::move(coord);
-    v->Vect = std::move(vect);
-    v->Class = cls;
-    return v;
-}
 
 std::string written(const Kohonen& map)
 {
@@ -205,22 +196,7 @@ TEST(KohonenReaderDeathTest, FormatErrorsAreFatal)
     }
 }
 
-class KohonenFiles : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(testing::TempDir()) /
-              (std::string("kohonen_file_") + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
+class KohonenFiles : public TempFolderTest {};
 
 TEST_F(KohonenFiles, SavedMapLoadsBackToSixSignificantDigits)
 {

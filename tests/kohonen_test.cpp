@@ -4,6 +4,7 @@
 
 #include "capture.h"
 #include "death_output.h"
+#include "kohonen_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,6 @@
 #include <vector>
 
 namespace {
-
-using Values = std::vector<double>;
-
-VectCode* code_vector(Values coord, Values vect, int cls = 0)
-{
-    auto* v = new VectCode;
-    v->Coord = std::move(coord);
-    v->Vect = std::move(vect);
-    v->Class = cls;
-    return v;
-}
 
 TEST(Kohonen, NewMapHasTheDefaultValues)
 {

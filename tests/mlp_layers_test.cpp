@@ -3,6 +3,7 @@
 #include <ruzoduvuz/mlp.h>
 
 #include "capture.h"
+#include "files.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,6 @@ std::string trimmed(const char* name)
     std::string s(name);
     s.erase(0, s.find_first_not_of(' '));
     return s;
-}
-
-std::string temp_path(const std::string& name)
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + info->test_suite_name() + "_" + info->name() + "_" + name;
 }
 
 int sizes_231[] = {2, 3, 1};

@@ -3,13 +3,12 @@
 #include <ruzoduvuz/net.h>
 
 #include "capture.h"
+#include "files.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -17,22 +16,9 @@ namespace {
 
 using network = net<double, double>;
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream is(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
-}
-
 std::string fixture(const char* name)
 {
     return std::string(RUZODUVUZ_FIXTURES) + "/" + name;
-}
-
-// A file name in this test's own temporary folder.
-std::string temp_path(const char* name)
-{
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + info->test_suite_name() + "_" + info->name() + "_" + name;
 }
 
 std::string saved(const network& r)

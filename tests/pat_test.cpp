@@ -2,13 +2,13 @@
 #include <ruzoduvuz/pat.h>
 
 #include "capture.h"
+#include "files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,38 +47,12 @@ pat<double> make_base(const char* name, int ni, int no, values in, values out)
 // The xor base: inputs (0, 1) give 1, inputs (1, 1) give 0.
 pat<double> xor_base() { return make_base("xor", 2, 1, {0, 1, 1, 1}, {1, 0}); }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void write_file(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Each test gets its own folder for the files it writes.
-class PatFiles : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("pat_test_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        dir_ = fs::path(testing::TempDir()) / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string path(const char* file) const { return (dir_ / file).string(); }
-
-private:
-    fs::path dir_;
-};
+class PatFiles : public TempFolderTest {};
 
 const char xor_file[] =
     "SNNS pattern definition file V3.2\n"
