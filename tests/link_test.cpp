@@ -2,6 +2,7 @@
 #include <ruzoduvuz/link.h>
 
 #include "capture.h"
+#include "net_views.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<int> origins(const neur_link<double>& s)
-{
-    std::vector<int> result;
-    for (int i = 0; i < s.nl(); ++i)
-        result.push_back(s.le()[i].org());
-    return result;
-}
 
 // Target 7, origins 2, 4, 9 with weights 0.2, 0.4, 0.9, built by add.
 neur_link<double> two_four_nine()

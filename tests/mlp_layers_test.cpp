@@ -4,6 +4,7 @@
 
 #include "capture.h"
 #include "files.h"
+#include "net_views.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,11 @@ namespace {
 
 using perceptron = mlp<double, double>;
 
-std::vector<int> table(const perceptron& m)
-{
-    return std::vector<int>(m.couch(), m.couch() + m.nc());
-}
-
 std::vector<int> types(const perceptron& m)
 {
     std::vector<int> result;
     for (int i = 0; i < m.nu(); ++i)
         result.push_back(m.u()[i].t());
-    return result;
-}
-
-std::vector<int> origins(const neur_link<double>& list)
-{
-    std::vector<int> result;
-    for (int e = 0; e < list.nl(); ++e)
-        result.push_back(list.le()[e].org());
     return result;
 }
 

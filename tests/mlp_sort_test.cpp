@@ -3,6 +3,7 @@
 #include <ruzoduvuz/mlp.h>
 
 #include "capture.h"
+#include "net_views.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,6 @@ void build(perceptron& m, int nu, const std::vector<stored_list>& lists,
     }
 }
 
-std::vector<int> table(const perceptron& m)
-{
-    return std::vector<int>(m.couch(), m.couch() + m.nc());
-}
-
 // Old numbers (the biases given by build) in the current unit order.
 std::vector<int> old_numbers(const perceptron& m)
 {
@@ -72,14 +68,6 @@ std::multiset<std::tuple<int, int, double>> links_by_old_number(const perceptron
                            static_cast<int>(m.u()[list.le()[e].org()].bi()),
                            list.le()[e].w());
     }
-    return result;
-}
-
-std::vector<int> targets(const perceptron& m)
-{
-    std::vector<int> result;
-    for (int i = 0; i < m.nac(); ++i)
-        result.push_back(m.l()[i].ta());
     return result;
 }
 

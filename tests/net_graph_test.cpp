@@ -4,6 +4,7 @@
 
 #include "capture.h"
 #include "death_output.h"
+#include "net_views.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,6 @@
 namespace {
 
 using Net = net<double, double>;
-
-std::vector<int> origins(const neur_link<double>& s)
-{
-    std::vector<int> result;
-    for (int i = 0; i < s.nl(); ++i)
-        result.push_back(s.le()[i].org());
-    return result;
-}
-
-std::vector<int> targets(const Net& n)
-{
-    std::vector<int> result;
-    for (int i = 0; i < n.nac(); ++i)
-        result.push_back(n.l()[i].ta());
-    return result;
-}
 
 // The dump, as a handle on the whole state of a network.
 std::string dump(const Net& n)
