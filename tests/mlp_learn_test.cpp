@@ -2,9 +2,10 @@
 // training over a pattern base.
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
-#include <ruzoduvuz/random.h>
 
 #include "capture.h"
+#include "fixed_seed.h"
+#include "logistic.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@
 namespace {
 
 using perceptron = mlp<double, double>;
-
-double logistic(double x)
-{
-    return 1 / (1 + std::exp(-x));
-}
 
 // Input unit 0, output unit 1 with one link of weight w from 0, bias b.
 void one_link(perceptron& m, double w, double b)
@@ -316,21 +312,15 @@ TEST(MlpTrain, StepsGoThroughTheVirtualTable)
     EXPECT_EQ(m.list_steps, 2 * 3);  // every list, every presentation
 }
 
-unsigned fixed_seed()
-{
-    return 20240611u;
-}
-
 TEST(MlpTrain, LearnsXor)
 {
-    set_seed_source(fixed_seed);
+    fixed_seed_source seed;
     int sizes[] = {2, 3, 1};
     perceptron m("xor", 3, sizes);
     m.rand_w(-1, 1);
     const pat<double> p = base(2, 1, {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}});
     double err = 0;
     EXPECT_EQ(m.backprop(p, 4000, 0.5, 0, &err), 0);
-    set_seed_source(nullptr);
     for (int q = 0; q < 4; ++q) {
         ASSERT_EQ(m.prop(p, q), 0);
         EXPECT_NEAR(m.u()[5].o(), p.vo()[q][0], 0.2) << q;

@@ -4,6 +4,7 @@
 
 #include "capture.h"
 #include "files.h"
+#include "logistic.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,6 @@ network pmc_2_3_1()
 {
     int sizes[] = {2, 3, 1};
     return network("xor", 3, sizes);
-}
-
-double logistic(double x)
-{
-    return 1 / (1 + std::exp(-x));
 }
 
 TEST(NetSave, PerceptronFileHasTheExactBytes)
