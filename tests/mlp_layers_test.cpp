@@ -4,6 +4,7 @@
 
 #include "capture.h"
 #include "files.h"
+#include "net_fixtures.h"
 #include "net_views.h"
 
 #include <gtest/gtest.h>
@@ -33,25 +34,23 @@ std::string trimmed(const char* name)
     return s;
 }
 
-int sizes_231[] = {2, 3, 1};
-
 TEST(MlpConstruction, InitStoresTheTableAndBuildsFullLayers)
 {
-    perceptron m("m", 3, sizes_231);
+    int sizes[] = {2, 3, 1};
+    perceptron m("m", 3, sizes);
     EXPECT_EQ(table(m), (std::vector<int>{2, 3, 1}));
     EXPECT_EQ(m.nu(), 6);
     EXPECT_EQ(m.nl(), 9);
     EXPECT_EQ(m.nac(), 4);
     EXPECT_EQ(types(m), (std::vector<int>{0, 0, 1, 1, 1, 2}));
     // The table is the perceptron's own copy.
-    sizes_231[1] = 7;
+    sizes[1] = 7;
     EXPECT_EQ(m.couch()[1], 3);
-    sizes_231[1] = 3;
 }
 
 TEST(MlpConstruction, CopiesOwnTheirTable)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     perceptron copy(m);
     int other_sizes[] = {1, 1};
     perceptron assigned("a", 2, other_sizes);
@@ -73,7 +72,7 @@ TEST(MlpConstruction, CopiesOwnTheirTable)
 
 TEST(MlpConstruction, EmptyReleasesTheTable)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     m.empty();
     EXPECT_EQ(m.nc(), 0);
     EXPECT_EQ(m.couch(), nullptr);
@@ -83,7 +82,7 @@ TEST(MlpConstruction, EmptyReleasesTheTable)
 
 TEST(MlpDump, HeadingThenTheNetworkDump)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     cout_capture out;
     m.aff();
     const std::string dump = out.str();
@@ -95,7 +94,7 @@ TEST(MlpDump, HeadingThenTheNetworkDump)
 
 TEST(MlpAddressing, UnitsAndListsByLayer)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     EXPECT_EQ(m.get_neur(0, 1), 1);
     EXPECT_EQ(m.get_neur(1, 2), 4);
     EXPECT_EQ(m.get_neur(2, 0), 5);
@@ -108,7 +107,7 @@ TEST(MlpAddressing, UnitsAndListsByLayer)
 
 TEST(MlpAddressing, OutOfRangeGivesMinusOne)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     const int cases[][2] = {{-1, 0}, {3, 0}, {0, 2}, {1, -1}, {1, 3}, {2, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(m.get_neur(c[0], c[1]), -1) << c[0] << "," << c[1];
@@ -122,7 +121,7 @@ TEST(MlpAddressing, OutOfRangeGivesMinusOne)
 
 TEST(MlpAddNeur, RefusesLayersThatCannotBeMade)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     for (int k : {-1, 4}) {
         cout_capture out;
         m.add_neur("x", k, 0, 0);
@@ -135,7 +134,7 @@ TEST(MlpAddNeur, RefusesLayersThatCannotBeMade)
 
 TEST(MlpAddNeur, NewLastLayerTurnsFormerOutputsHidden)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     m.add_neur("new", 3, 0.5, 0.25);
     EXPECT_EQ(table(m), (std::vector<int>{2, 3, 1, 1}));
     EXPECT_EQ(types(m), (std::vector<int>{0, 0, 1, 1, 1, 1, 2}));
@@ -159,7 +158,7 @@ TEST(MlpAddNeur, NewLastLayerTurnsFormerOutputsHidden)
 
 TEST(MlpAddNeur, InsideALayerShiftsTheUnitsAfterIt)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     m.add_neur("h", 1, 0, 0);
     EXPECT_EQ(table(m), (std::vector<int>{2, 4, 1}));
     EXPECT_EQ(types(m), (std::vector<int>{0, 0, 1, 1, 1, 1, 2}));
@@ -211,7 +210,7 @@ TEST(MlpDelNeur, RefusalsAndTheirMessages)
                           {3, 0, "Pas de couche 3!\n"},
                           {1, 3, "Pas de neurone 3 sur la couche 1.\n"},
                           {1, -1, "Pas de neurone -1 sur la couche 1.\n"}};
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     for (const Case& c : cases) {
         cout_capture out;
         EXPECT_EQ(m.del_neur(c.k, c.a), 1);
@@ -223,7 +222,7 @@ TEST(MlpDelNeur, RefusalsAndTheirMessages)
 
 TEST(MlpDelNeur, OneUnitOfALayer)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     EXPECT_EQ(m.del_neur(1, 1), 0);
     EXPECT_EQ(table(m), (std::vector<int>{2, 2, 1}));
     EXPECT_EQ(m.nu(), 5);
@@ -236,7 +235,7 @@ TEST(MlpDelNeur, OneUnitOfALayer)
 
 TEST(MlpDelNeur, OnlyUnitOfTheLastLayerMakesTheLayerBeforeItOutputs)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     EXPECT_EQ(m.del_neur(2, 0), 0);
     EXPECT_EQ(table(m), (std::vector<int>{2, 3}));
     EXPECT_EQ(types(m), (std::vector<int>{0, 0, 2, 2, 2}));
@@ -279,7 +278,7 @@ TEST(MlpDelNeur, LastUnitLeavesNoTable)
 
 TEST(MlpLinks, RefusalsAndTheirMessages)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     struct Case {
         const char* what;
         int (*call)(perceptron&);
@@ -324,7 +323,7 @@ TEST(MlpLinks, RefusalsAndTheirMessages)
 
 TEST(MlpLinks, AddLinkConnectsTheWholePreviousLayer)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     EXPECT_EQ(m.del_link(2, 0), 0);
     EXPECT_EQ(m.nac(), 3);
     EXPECT_EQ(m.nl(), 6);
@@ -340,7 +339,7 @@ TEST(MlpLinks, AddLinkConnectsTheWholePreviousLayer)
 
 TEST(MlpLinks, AddLinkWithCountMakesFreshElements)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     m.del_link(1, 2);
     EXPECT_EQ(m.add_link(1, 2, 3), 0);
     const neur_link<double>& list = m.l()[m.get_link(1, 2)];
@@ -351,7 +350,7 @@ TEST(MlpLinks, AddLinkWithCountMakesFreshElements)
 
 TEST(MlpLinks, SingleLinksByLayer)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     // A skip link from input 1 to the output.
     EXPECT_EQ(m.add_le(2, 0, 0, 1, 0.5), 0);
     EXPECT_EQ(m.nl(), 10);
@@ -423,7 +422,7 @@ TEST(MlpLoad, UnitsStoredOutputsFirstComeBackInLayerOrder)
 
 TEST(MlpLoad, MissingFile)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/no_such_file.net"), 1);
     EXPECT_EQ(out.str(),
@@ -444,7 +443,7 @@ TEST(MlpLoad, ReplacesAnEarlierTable)
 
 TEST(MlpLoad, ALoopLeavesTheNetworkWithoutTable)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/mlp_hidden_loop.net"), 1);
     EXPECT_EQ(out.str(),
@@ -456,7 +455,7 @@ TEST(MlpLoad, ALoopLeavesTheNetworkWithoutTable)
 
 TEST(MlpLoad, UnreadableStreamDropsTheTable)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     std::istringstream garbage("this is not a network file");
     cout_capture out;
     EXPECT_EQ(m.load(garbage), 1);
@@ -521,7 +520,7 @@ public:
 
 TEST(MlpReduction, VisitsEveryHiddenUnitOfAThreeLayerPerceptron)
 {
-    recording_mlp m("m", 3, sizes_231);
+    recording_mlp m = pmc_2_3_1<recording_mlp>("m");
     cerr_capture err;
     m.Reduction();
     EXPECT_EQ(err.str(), "");

@@ -6,6 +6,7 @@
 #include "capture.h"
 #include "fixed_seed.h"
 #include "logistic.h"
+#include "net_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,7 @@ pat<double> base(int ni, int no, const std::vector<std::vector<double>>& rows)
 
 TEST(MlpProp, ZeroWeightsGiveOneHalfAndInputsStay)
 {
-    int sizes[] = {2, 3, 1};
-    perceptron m("m", 3, sizes);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     m.u()[0].set_o(0.75);
     m.u()[1].set_o(-2);
     EXPECT_EQ(m.prop(), 0);
@@ -315,8 +315,7 @@ TEST(MlpTrain, StepsGoThroughTheVirtualTable)
 TEST(MlpTrain, LearnsXor)
 {
     fixed_seed_source seed;
-    int sizes[] = {2, 3, 1};
-    perceptron m("xor", 3, sizes);
+    perceptron m = pmc_2_3_1<perceptron>("xor");
     m.rand_w(-1, 1);
     const pat<double> p = base(2, 1, {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}});
     double err = 0;

@@ -4,6 +4,7 @@
 
 #include "capture.h"
 #include "death_output.h"
+#include "net_fixtures.h"
 #include "net_views.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +34,7 @@ Net inputs(int nu)
 // The main fixture: a fully connected 2-3-1 perceptron.
 class Net231 : public testing::Test {
 protected:
-    Net231() : n("n231", 3, sizes) {}
-
-    int sizes[3] = {2, 3, 1};
-    Net n;
+    Net n = pmc_2_3_1<Net>("n231");
 };
 
 TEST_F(Net231, PmcBuildsTheFullyConnectedLayers)
@@ -181,8 +179,7 @@ TEST(NetConstruction, DefaultAndEmptyGiveNoArrays)
     EXPECT_EQ(fresh.u(), nullptr);
     EXPECT_EQ(fresh.l(), nullptr);
 
-    int sizes[] = {2, 3, 1};
-    Net n("n", 3, sizes);
+    Net n = pmc_2_3_1<Net>("n");
     n.empty();
     EXPECT_EQ(dump(n), dump(fresh));
     EXPECT_EQ(n.u(), nullptr);
@@ -702,8 +699,7 @@ public:
 TEST(NetVirtualCalls, EditsReachTheDerivedOperations)
 {
     using Calls = std::vector<std::string>;
-    int sizes[] = {2, 3, 1};
-    Spy s("spy", 3, sizes);
+    Spy s = pmc_2_3_1<Spy>("spy");
 
     s.calls.clear();
     s.del_neur(2);
