@@ -5,6 +5,7 @@
 #include "death_output.h"
 #include "files.h"
 #include "kohonen_fixtures.h"
+#include "written.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string written(const Kohonen& map)
-{
-    std::ostringstream os;
-    os << map;
-    return os.str();
-}
 
 // Two code vectors of NDim 2 and NCDim 3, default parameters.
 Kohonen small_map()
