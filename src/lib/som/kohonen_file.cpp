@@ -12,6 +12,7 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace ruzoduvuz {
@@ -158,7 +159,11 @@ int Kohonen::Save(const char* name) const
         std::cerr << "Kohonen::Save : ouverture de " << file << " impossible.\n";
         return 0;
     }
-    os << *this;
+    // Formatted in memory first, in the same fresh stream state: every line
+    // end of operator<< flushes, which on the file is one write per line.
+    std::ostringstream text;
+    text << *this;
+    os << text.str();
     return 1;
 }
 
