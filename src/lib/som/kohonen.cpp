@@ -178,19 +178,35 @@ void Kohonen::CreateUniformVCFromComp(unsigned k, double* comp, unsigned n, doub
     comp[k] = start;
 }
 
+namespace {
+
+// SqVectDist and MapDist themselves, which the searches and the learning
+// step call here rather than through the library's exported symbols.
+double vector_distance(const std::vector<double>& p, const std::vector<double>& q)
+{
+    if (p.size() != q.size())
+        map_fatal("Kohonen::VectDist : tailles de vecteurs incompatibles\n");
+    return squared_distance(p.data(), q.data(), p.size());
+}
+
+double map_distance(const VectCode& v, const VectCode& w)
+{
+    const std::size_t n = v.Coord.size();
+    if (n == 0 || n != w.Coord.size())
+        map_fatal("Kohonen::MapDist : pas le bon nb de coordonnees.\n");
+    return squared_distance(v.Coord.data(), w.Coord.data(), n);
+}
+
+}  // namespace
+
 double Kohonen::SqVectDist(const std::vector<double>* p, const std::vector<double>* q)
 {
-    if (p->size() != q->size())
-        map_fatal("Kohonen::VectDist : tailles de vecteurs incompatibles\n");
-    return squared_distance(p->data(), q->data(), p->size());
+    return vector_distance(*p, *q);
 }
 
 double Kohonen::MapDist(const VectCode* v, const VectCode* w) const
 {
-    const std::size_t n = v->Coord.size();
-    if (n == 0 || n != w->Coord.size())
-        map_fatal("Kohonen::MapDist : pas le bon nb de coordonnees.\n");
-    return squared_distance(v->Coord.data(), w->Coord.data(), n);
+    return map_distance(*v, *w);
 }
 
 double Kohonen::MapDist(int i, int j) const
@@ -212,10 +228,10 @@ VectCode* Kohonen::FindWinner(const std::vector<double>* x)
         return nullptr;
     }
     const std::size_t count = VectCodes.size();
-    double best = SqVectDist(x, &VectCodes[0]->Vect);
+    double best = vector_distance(*x, VectCodes[0]->Vect);
     std::size_t best_index = 0;
     for (std::size_t i = 1; i < count; ++i) {
-        const double d = SqVectDist(x, &VectCodes[i]->Vect);
+        const double d = vector_distance(*x, VectCodes[i]->Vect);
         if (d < best) {
             best = d;
             best_index = i;
@@ -231,7 +247,7 @@ int Kohonen::Density(const std::vector<double>* x) const
 {
     int count = 0;
     for (const VectCode* v : VectCodes)
-        if (SqVectDist(x, &v->Vect) <= DensityRay)
+        if (vector_distance(*x, v->Vect) <= DensityRay)
             ++count;
     return count;
 }
@@ -248,7 +264,7 @@ int Kohonen::Learn(const std::vector<double>* x)
     const double* input = x->data();
     const std::size_t n = x->size();
     for (VectCode* v : VectCodes) {
-        const double d = MapDist(v, winner);
+        const double d = map_distance(*v, *winner);
         if (d < LearnRay) {
             const double factor = DistFact(d);
             double* component = v->Vect.data();
