@@ -10,6 +10,7 @@
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace ruzoduvuz {
@@ -32,17 +33,34 @@ T sum_of_products(const lelm<U>* links, int n, Output output)
     return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
-// The net input of a list's target, without its bias.
-template <class T, class U>
-T weighted_sum(const lelm<U>* links, int n, const unit<T>* units)
+// Outputs are read from the units, or from a copy of them in an array
+// (contiguous, and found by plain indexing).
+template <class T>
+T output_of(const unit<T>& u)
 {
-    return sum_of_products<T>(links, n, [&](int j) { return units[links[j].org()].o(); });
+    return u.o();
 }
 
-template <class T, class U>
-T weighted_sum_of_run(const lelm<U>* links, int n, const unit<T>* from)
+template <class T>
+std::enable_if_t<std::is_floating_point_v<T>, T> output_of(T output)
 {
-    return sum_of_products<T>(links, n, [&](int j) { return from[j].o(); });
+    return output;
+}
+
+// The net input of a list's target, without its bias; outputs[k] is unit
+// k or its output.
+template <class T, class U, class Outputs>
+T weighted_sum(const lelm<U>* links, int n, Outputs outputs)
+{
+    return sum_of_products<T>(links, n,
+                              [&](int j) { return output_of(outputs[links[j].org()]); });
+}
+
+// The same for consecutive origins, from[j] being element j's origin.
+template <class T, class U, class Outputs>
+T weighted_sum_of_run(const lelm<U>* links, int n, Outputs from)
+{
+    return sum_of_products<T>(links, n, [&](int j) { return output_of(from[j]); });
 }
 
 // The same sum, telling through ready whether every origin is marked (with
@@ -76,10 +94,12 @@ void add_to_weights(lelm<U>* links, int n, U c, Output output)
 
 // The gradient step on one list with error term e and rate r: every weight
 // moves by e r d (output of its origin), the target's bias by e r d, where
-// d = o(1 - o) for the target's output o; returns d. from is null, or the
-// first of the list's consecutive origins.
-template <class T, class U>
-T gradient_step(const neur_link<U>& list, unit<T>* units, U e, U r, const unit<T>* from)
+// d = o(1 - o) for the target's output o; returns d. Origins' outputs come
+// from outputs (units or their outputs), or, when from is not null, from
+// from[j] along the list's consecutive origins.
+template <class T, class U, class Outputs>
+T gradient_step(const neur_link<U>& list, unit<T>* units, U e, U r, Outputs outputs,
+                Outputs from)
 {
     unit<T>& target = units[list.ta()];
     const T o = target.o();
@@ -87,9 +107,10 @@ T gradient_step(const neur_link<U>& list, unit<T>* units, U e, U r, const unit<T
     const U c = e * (r * d);
     lelm<U>* const links = list.le();
     if (from)
-        add_to_weights(links, list.nl(), c, [&](int j) { return from[j].o(); });
+        add_to_weights(links, list.nl(), c, [&](int j) { return output_of(from[j]); });
     else
-        add_to_weights(links, list.nl(), c, [&](int j) { return units[links[j].org()].o(); });
+        add_to_weights(links, list.nl(), c,
+                       [&](int j) { return output_of(outputs[links[j].org()]); });
     target.set_bi(target.bi() + c);
     return d;
 }

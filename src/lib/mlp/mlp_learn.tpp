@@ -27,24 +27,32 @@ void present(unit<T>* units, const pat<T>& p, int i, int ni)
         units[k].set_o(inputs[k]);
 }
 
-// Every list in order computes its target. first is null, or tells each
-// list's first consecutive origin (-1 when they are not consecutive).
+// Every list in order computes its target. outputs holds room for nu
+// values: a copy of the units' outputs that the pass reads (contiguous, by
+// plain indexing) and keeps up to date. first is null, or tells each list's
+// first consecutive origin (-1 when they are not consecutive).
 template <class T, class U>
-void layered_pass(unit<T>* units, const neur_link<U>* lists, int nac, const int* first)
+void layered_pass(unit<T>* units, const neur_link<U>* lists, int nac, int nu, T* outputs,
+                  const int* first)
 {
     // Beyond this the exponential overflows; the output stays a tiny positive
     // number instead of 0.
     constexpr T max_exponent = 700;
+    for (int k = 0; k < nu; ++k)
+        outputs[k] = units[k].o();
     for (int i = 0; i < nac; ++i) {
         const lelm<U>* elements = lists[i].le();
         const int n = lists[i].nl();
-        const T sum = first && first[i] >= 0 ? weighted_sum_of_run(elements, n, units + first[i])
-                                             : weighted_sum(elements, n, units);
-        unit<T>& target = units[lists[i].ta()];
+        const T* const values = outputs;
+        const T sum = first && first[i] >= 0 ? weighted_sum_of_run<T>(elements, n, values + first[i])
+                                             : weighted_sum<T>(elements, n, values);
+        const int t = lists[i].ta();
+        unit<T>& target = units[t];
         T x = -sum - target.bi();
         if (x > max_exponent)
             x = max_exponent;
         target.set_o(1 / (std::exp(x) + 1));
+        outputs[t] = target.o();
     }
 }
 
@@ -99,7 +107,9 @@ double layered_step(const unit<T>* units, const neur_link<U>* lists, int nac, in
 template <class T, class U>
 int mlp<T, U>::prop()
 {
-    layered_pass(this->u_.get(), this->l_.get(), this->nac_, static_cast<const int*>(nullptr));
+    const std::unique_ptr<T[]> outputs(new T[this->nu_ > 0 ? this->nu_ : 0]);
+    layered_pass(this->u_.get(), this->l_.get(), this->nac_, this->nu_, outputs.get(),
+                 static_cast<const int*>(nullptr));
     return 0;
 }
 
@@ -147,9 +157,12 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
     neur_link<U>* lists = this->l_.get();
     const bool plain = typeid(*this) == typeid(mlp<T, U>);
     const list_plan plan = plain ? plan_lists(lists, this->nac_, this->nu_) : list_plan{};
+    const std::unique_ptr<T[]> outputs(new T[plain && this->nu_ > 0 ? this->nu_ : 0]);
     auto planned_learn = [&](int i, U e) {
         const int first = plan.first[i];
-        return gradient_step(lists[i], units, e, r, first >= 0 ? units + first : nullptr);
+        // The outputs of the pass just made, which the steps do not change.
+        const T* const values = outputs.get();
+        return gradient_step(lists[i], units, e, r, values, first >= 0 ? values + first : nullptr);
     };
 
     const int np = p.np();
@@ -166,7 +179,8 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
             if (plain) {
                 // What prop(p, q) and backprop(targets[q], r) do here.
                 present(units, p, q, this->ni_);
-                layered_pass(units, lists, this->nac_, plan.first.data());
+                layered_pass(units, lists, this->nac_, this->nu_, outputs.get(),
+                             plan.first.data());
                 total += layered_step(units, lists, this->nac_, this->nu_, this->no_, targets[q],
                                       planned_learn, plan.feeds_lists.data());
                 continue;

@@ -59,7 +59,7 @@ int propagate(unit<T>* units, const neur_link<U>* lists, int nac, int nu, int no
                 // A run of origins is ready when its run of marks is.
                 const char* const marks = computed.data() + first[k];
                 ready = std::find(marks, marks + n, 0) == marks + n;
-                s = ready ? weighted_sum_of_run(links, n, units + first[k]) : T(0);
+                s = ready ? weighted_sum_of_run<T>(links, n, units + first[k]) : T(0);
             } else {
                 // One walk over the list both sums and checks its origins;
                 // the sum of a list that is not ready is dropped.
@@ -123,7 +123,8 @@ void net<T, U>::rand_w(U lo, U hi)
 template <class T, class U>
 T net<T, U>::learn_p(int k, U e, U r)
 {
-    return gradient_step(l_[k], u_.get(), e, r, static_cast<const unit<T>*>(nullptr));
+    const unit<T>* const units = u_.get();
+    return gradient_step(l_[k], u_.get(), e, r, units, static_cast<const unit<T>*>(nullptr));
 }
 
 template <class T, class U>
@@ -166,7 +167,8 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
         if (!plain)
             return learn_p(k, e, r);
         const int first = plan.first[k];
-        return gradient_step(lists[k], units, e, r, first >= 0 ? units + first : nullptr);
+        const unit<T>* const run = first >= 0 ? units + first : nullptr;
+        return gradient_step(lists[k], units, e, r, static_cast<const unit<T>*>(units), run);
     };
 
     // A unit waits for one report per link out of it, and an output unit
