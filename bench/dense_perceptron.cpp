@@ -38,10 +38,11 @@ void layer(const double* w, const double* b, const double* in, int n_in, double*
 }  // namespace
 
 dense_perceptron::dense_perceptron(const perceptron_case& c)
-    : w_(c), hidden_(n_hidden), output_(n_outputs), hidden_error_(n_hidden)
+    : w_{c.hidden_w, c.hidden_b, c.output_w, c.output_b, {}, {}},
+      hidden_(n_hidden),
+      output_(n_outputs),
+      hidden_error_(n_hidden)
 {
-    w_.inputs.clear();
-    w_.targets.clear();
 }
 
 void dense_perceptron::forward(const double* x)

@@ -27,7 +27,7 @@ public:
     const std::vector<double>& outputs() const { return output_; }
 
 private:
-    perceptron_case w_;  // weights and biases, updated in place
+    perceptron_case w_;  // weights and biases (no patterns), updated in place
     std::vector<double> hidden_, output_, hidden_error_;
 };
 
