@@ -19,10 +19,14 @@ public:
     // As above, element i taking origin orgs[i], in the given order; weights 0.
     neur_link(int ta, int n, int* orgs);
     neur_link(const neur_link& other);
+    // Takes other's elements; other keeps its target, with no elements.
+    neur_link(neur_link&& other) noexcept;
     neur_link& operator=(const neur_link& other);
+    neur_link& operator=(neur_link&& other) noexcept;
     ~neur_link();
 
-    // Replace the content as the constructors of the same arguments do.
+    // Replace the content as the constructors of the same arguments do; a
+    // previous element array is released.
     void init(int ta, int n);
     void init(int ta, int n, int* orgs);
     void set_ta(int ta);
@@ -33,12 +37,13 @@ public:
     // elements in place.
     lelm<T>* le() const { return le_.get(); }
 
-    // Inserts a link from org in ascending place. An origin present already
-    // gets weight w and the message "Il y avait deja un lien entre ..." is
-    // written to standard output; the count is then unchanged.
+    // Inserts a link from org before the first element whose origin is not
+    // smaller. An origin present already there only gets weight w, and the
+    // message "Il y avait deja un lien entre <org> et <ta>.\n" is written to
+    // standard output; the count is then unchanged.
     void add(int org, T w);
-    // Removes the element from org: 0. Without one: writes
-    // "Pas de lien entre ..." and returns 1, list unchanged.
+    // Removes the first element from org and returns 0. Without one: writes
+    // "Pas de lien entre <org> et <ta>.\n" and returns 1, list unchanged.
     int del(int org);
 
     neur_link& operator+=(const lelm<T>& e);       // add(e.org(), e.w())

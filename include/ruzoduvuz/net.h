@@ -22,6 +22,7 @@ class pat;
 template <class T, class U>
 class net {
 public:
+    // Name "", all counts 0, no arrays.
     net();
     // A fully connected layered perceptron built by pmc().
     net(const char* name, int nlayers, int* sizes);
@@ -30,6 +31,7 @@ public:
     // init() with the same arguments.
     net(const char* name, int nu, int nl, int nac, int ni, int no, int fo,
         int* ta, int* n, int** org);
+    // Deep copies: same name, counts, units, lists and renum scratch slot.
     net(const net& other);
     net& operator=(const net& other);
     virtual ~net();
@@ -37,7 +39,9 @@ public:
     // Releases what the network held, then stores the counts as passed (no
     // consistency check), makes nu default units typed from ni and fo, and
     // list i with target ta[i] and origins org[i][0..n[i]-1], weights 0.
-    // The tables may be null when nac is 0.
+    // Units ni .. fo-1 are hidden, fo .. nu-1 outputs, the rest inputs (the
+    // ranges are kept within the unit array). The tables may be null when
+    // nac is 0. Names are cut to 19 characters.
     virtual void init(const char* name, int nu, int nl, int nac, int ni, int no,
                       int fo, int* ta, int* n, int** org);
     // Releases everything: name "", all counts 0, no arrays.
@@ -45,22 +49,31 @@ public:
     // Dumps the counts, every unit and every list to standard output.
     virtual void aff() const;
 
-    // Appends a unit as number nu(); type outside 0..2 is fatal.
+    // Appends a unit as number nu(), counting it in ni() or no() by its type;
+    // fo() then names the first output unit (nu() when there is none). A type
+    // outside 0..2 is fatal.
     virtual void add_neur(const char* name, int t, int x, int y, int z, T bi, T o);
     // Removes unit k with its list and every link from it, renumbering the
-    // rest; removes lists left empty. 1 when k is out of range.
+    // units above it; removes every list left empty and recomputes fo() as
+    // add_neur does. 1 (nothing changed) when k is outside 0 .. nu()-1.
     virtual int del_neur(int k);
-    // Adds a list of n fresh elements for target ta in ascending place. A
-    // target with a list already: message, that list reset, result 1.
+    // Adds a list of n fresh elements for target ta in ascending place; 0.
+    // A target with a list already: "Le lien vers <ta> existe deja.\n", that
+    // list reset to n fresh elements, result 1.
     virtual int add_link(int ta, int n);
-    // Removes the list of ta; 1 with a message when there is none.
+    // Removes the list of ta; 0. Refused (1) with "Il n'y a aucun lien a
+    // enlever.\n" when there are no lists, "Pas de lien vers <ta>.\n" when ta
+    // has none.
     virtual int del_link(int ta);
-    // Adds a link org -> ta with weight w to ta's list; 1 when ta has none.
+    // Adds a link org -> ta with weight w to ta's list (an existing link only
+    // gets the weight, with the list's message); 0, or 1 when ta has no list.
     virtual int add_le(int ta, int org, U w);
-    // Removes the link org -> ta, and the list once empty; 1 when absent.
+    // Removes the link org -> ta, and the list once empty; 0. 1 when ta has
+    // no list, or (with the list's message) no link from org.
     virtual int del_le(int ta, int org);
     // Releases what the network held, then builds a fully connected
-    // perceptron of nlayers layers of sizes[k] units, units named "Unite %d".
+    // perceptron of nlayers (at least 1) layers of sizes[k] units: units named
+    // "Unite %d" at (layer, index, 0), all weights and biases 0.
     virtual void pmc(const char* name, int nlayers, int* sizes);
 
     // SNNS network definition files (V1.4-3D). load() replaces the content;
@@ -101,8 +114,11 @@ public:
     // Gradient step on list k (a valid index) with error term e and rate r;
     // returns the derivative o(1 - o) of the target's output.
     virtual T learn_p(int k, U e, U r);
-    // Moves unit a to number b and rewrites every reference; nu() names the
-    // scratch slot. 1 with "Renum: mauvais nos de neurones ..." on bad numbers.
+    // Copies unit a over number b and rewrites every reference to a into b;
+    // nu() names the scratch slot. Refused (1, nothing changed) with
+    // "Renum: mauvais nos de neurones : <a> vers <b>.\n" unless a and b are
+    // not negative and either b == nu() and a < nu(), or b < nu() and
+    // a <= nu(). The order of lists and elements is not restored.
     virtual int renum(int a, int b);
 
     net& operator+=(const unit<T>& v);       // add_neur with v's fields
@@ -124,13 +140,13 @@ public:
     neur_link<U>* l() const { return l_.get(); }
 
 protected:
-    char name_[20];
-    int nu_;
-    int nl_;
-    int nac_;
-    int ni_;
-    int no_;
-    int fo_;
+    char name_[20] = {};
+    int nu_ = 0;
+    int nl_ = 0;
+    int nac_ = 0;
+    int ni_ = 0;
+    int no_ = 0;
+    int fo_ = 0;
     std::unique_ptr<unit<T>[]> u_;
     std::unique_ptr<neur_link<U>[]> l_;
     unit<T> scratch_;  // the slot numbered nu() during renum rotations

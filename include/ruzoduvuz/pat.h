@@ -16,6 +16,7 @@ public:
     // load(file). A file that fails before its header leaves name "",
     // no patterns and widths 0.
     explicit pat(const char* file);
+    // Deep copies: same name and counts, own copies of every value.
     pat(const pat& other);
     pat& operator=(const pat& other);
     ~pat();
@@ -29,7 +30,9 @@ public:
     void add(T* in, T* out);
     // Appends copies of other's patterns; ignored when the widths differ.
     pat& operator+=(const pat& other);
+    // A copy of this base with other appended as by +=; this base is unchanged.
     pat operator+(const pat& other) const;
+    // Replaces the name (cut to 19 characters).
     void set_nm(const char* nm);
 
     const char* nm() const;
@@ -41,22 +44,57 @@ public:
     T** vi() const;
     T** vo() const;
 
-    // Replaces the base by the content of an SNNS pattern file: 0, or 1 when
-    // the file is missing, malformed or ends early.
+    // Replaces the base by the content of an SNNS pattern file and takes the
+    // file name as its name: 0, or 1 when the file is missing, lacks a count
+    // heading, declares a negative count or more patterns or values than it
+    // has bytes, holds a value that is not a number, or ends before a vector
+    // that should still come (a last output vector cut short is accepted).
+    // On a refusal before the patterns are made the base keeps its name and
+    // widths and holds no patterns. Comment ("#") and empty lines are
+    // skipped; a vector may run over several lines, the rest of the line of
+    // its last value is ignored; a vector of width 0 is read from no line.
     int load(const char* file);
-    // Writes the base as an SNNS pattern file: 0, or 1 when the file cannot
-    // be opened.
+    // Writes the base as an SNNS pattern file (values with 6 significant
+    // digits, an empty line for a vector of width 0): 0, or 1 when the file
+    // cannot be opened.
     int save(const char* file) const;
     // Dumps the base to standard output.
     void aff() const;
 
 private:
+    // A table of row pointers that owns itself and every row, each row its
+    // own array.
+    class rows {
+    public:
+        rows() = default;
+        // count rows of width values each (zero), except rows 0..first-1,
+        // left null for take_first to fill.
+        rows(int count, int width, int first = 0);
+        rows(rows&& other) noexcept;
+        rows& operator=(rows&& other) noexcept;
+        ~rows();
+
+        T** table() const;
+        // Moves rows 0..count-1 of other into this table (other keeps null
+        // entries there).
+        void take_first(rows& other, int count) noexcept;
+
+    private:
+        T** table_ = nullptr;
+        int count_ = 0;
+    };
+
+    void swap(pat& other) noexcept;
+    // Copies patterns 0..count-1 of from (same widths) into patterns at,
+    // at + 1, ... of this base.
+    void copy_patterns(const pat& from, int count, int at);
+
     char name_[20];
     int np_;
     int ni_;
     int no_;
-    T** vi_;
-    T** vo_;
+    rows vi_;
+    rows vo_;
 };
 
 extern template class pat<double>;

@@ -10,5 +10,10 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/random.h>
 #include <ruzoduvuz/text_input.h>
+#include <ruzoduvuz/kohonen.h>
+#include <ruzoduvuz/gaussian.h>
+#include <ruzoduvuz/gaussnet.h>
+#include <ruzoduvuz/cchar.h>
+#include <ruzoduvuz/maths.h>
 
 #endif

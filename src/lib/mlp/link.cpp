@@ -1,0 +1,164 @@
+// neur_link<T>: the exact-size array of link elements coming into one unit.
+#include <ruzoduvuz/link.h>
+
+#include "util/exact_array.h"
+
+#include <iostream>
+#include <utility>
+
+namespace ruzoduvuz {
+
+template <class T>
+neur_link<T>::neur_link() : ta_(0), nl_(0)
+{
+}
+
+template <class T>
+neur_link<T>::neur_link(int ta, int n)
+{
+    init(ta, n);
+}
+
+template <class T>
+neur_link<T>::neur_link(int ta, int n, int* orgs)
+{
+    init(ta, n, orgs);
+}
+
+template <class T>
+neur_link<T>::neur_link(const neur_link& other)
+    : ta_(other.ta_), nl_(other.nl_), le_(exact_array<lelm<T>>(other.nl_))
+{
+    for (int i = 0; i < nl_; ++i)
+        le_[i] = other.le_[i];
+}
+
+template <class T>
+neur_link<T>::neur_link(neur_link&& other) noexcept
+    : ta_(other.ta_), nl_(other.nl_), le_(std::move(other.le_))
+{
+    other.nl_ = 0;
+}
+
+template <class T>
+neur_link<T>& neur_link<T>::operator=(const neur_link& other)
+{
+    if (this == &other)
+        return *this;
+    if (nl_ != other.nl_)
+        le_ = exact_array<lelm<T>>(other.nl_);
+    ta_ = other.ta_;
+    nl_ = other.nl_;
+    for (int i = 0; i < nl_; ++i)
+        le_[i] = other.le_[i];
+    return *this;
+}
+
+template <class T>
+neur_link<T>& neur_link<T>::operator=(neur_link&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    ta_ = other.ta_;
+    nl_ = other.nl_;
+    le_ = std::move(other.le_);
+    other.nl_ = 0;
+    return *this;
+}
+
+template <class T>
+neur_link<T>::~neur_link() = default;
+
+template <class T>
+void neur_link<T>::init(int ta, int n)
+{
+    ta_ = ta;
+    nl_ = n;
+    le_ = exact_array<lelm<T>>(n);
+}
+
+template <class T>
+void neur_link<T>::init(int ta, int n, int* orgs)
+{
+    init(ta, n);
+    for (int i = 0; i < n; ++i)
+        le_[i].set_or(orgs[i]);
+}
+
+template <class T>
+void neur_link<T>::set_ta(int ta)
+{
+    ta_ = ta;
+}
+
+template <class T>
+void neur_link<T>::add(int org, T w)
+{
+    int pos = 0;
+    while (pos < nl_ && le_[pos].org() < org)
+        ++pos;
+    if (pos < nl_ && le_[pos].org() == org) {
+        std::cout << "Il y avait deja un lien entre " << org << " et " << ta_ << ".\n";
+        le_[pos].set_w(w);
+        return;
+    }
+    insert_entry(le_, nl_, pos, lelm<T>(org, w));
+    ++nl_;
+}
+
+template <class T>
+int neur_link<T>::del(int org)
+{
+    int pos = 0;
+    while (pos < nl_ && le_[pos].org() != org)
+        ++pos;
+    if (pos >= nl_) {
+        std::cout << "Pas de lien entre " << org << " et " << ta_ << ".\n";
+        return 1;
+    }
+    remove_entry(le_, nl_, pos);
+    --nl_;
+    return 0;
+}
+
+template <class T>
+neur_link<T>& neur_link<T>::operator+=(const lelm<T>& e)
+{
+    add(e.org(), e.w());
+    return *this;
+}
+
+template <class T>
+neur_link<T> neur_link<T>::operator+(const lelm<T>& e) const
+{
+    neur_link result(*this);
+    result.add(e.org(), e.w());
+    return result;
+}
+
+template <class T>
+neur_link<T>& neur_link<T>::operator-=(const lelm<T>& e)
+{
+    del(e.org());
+    return *this;
+}
+
+template <class T>
+neur_link<T> neur_link<T>::operator-(const lelm<T>& e) const
+{
+    neur_link result(*this);
+    result.del(e.org());
+    return result;
+}
+
+template <class T>
+void neur_link<T>::aff() const
+{
+    std::cout << "Liaisons vers le neurone " << ta_ << " : " << nl_ << " liaisons.\n";
+    for (int i = 0; i < nl_; ++i)
+        le_[i].aff();
+}
+
+template class neur_link<double>;
+
+}  // namespace ruzoduvuz

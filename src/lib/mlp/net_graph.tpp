@@ -1,0 +1,411 @@
+// net<T,U>: construction, copy, editing, lookups, renumbering, size estimate
+// and dump of the network graph. Included by net.cpp only.
+#include <ruzoduvuz/net.h>
+
+#include "util/exact_array.h"
+#include "util/fixed_name.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace ruzoduvuz {
+
+namespace {
+
+// Number of the first output unit, or nu when there is none.
+template <class T>
+int first_output(const unit<T>* u, int nu)
+{
+    int i = 0;
+    while (i < nu && u[i].t() != 2)
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+template <class T, class U>
+net<T, U>::net() = default;
+
+template <class T, class U>
+net<T, U>::net(const char* name, int nlayers, int* sizes)
+{
+    pmc(name, nlayers, sizes);
+}
+
+template <class T, class U>
+net<T, U>::net(const char* file)
+{
+    load(file);
+}
+
+template <class T, class U>
+net<T, U>::net(const char* name, int nu, int nl, int nac, int ni, int no, int fo,
+               int* ta, int* n, int** org)
+{
+    init(name, nu, nl, nac, ni, no, fo, ta, n, org);
+}
+
+template <class T, class U>
+net<T, U>::net(const net& other)
+{
+    *this = other;
+}
+
+template <class T, class U>
+net<T, U>& net<T, U>::operator=(const net& other)
+{
+    if (this == &other)
+        return *this;
+    if (nu_ != other.nu_)
+        u_ = exact_array<unit<T>>(other.nu_);
+    if (nac_ != other.nac_)
+        l_ = exact_array<neur_link<U>>(other.nac_);
+    nu_ = other.nu_;
+    nac_ = other.nac_;
+    for (int i = 0; i < nu_; ++i)
+        u_[i] = other.u_[i];
+    for (int i = 0; i < nac_; ++i)
+        l_[i] = other.l_[i];
+    nl_ = other.nl_;
+    ni_ = other.ni_;
+    no_ = other.no_;
+    fo_ = other.fo_;
+    copy_name(name_, other.name_);
+    scratch_ = other.scratch_;
+    return *this;
+}
+
+template <class T, class U>
+net<T, U>::~net() = default;
+
+template <class T, class U>
+void net<T, U>::init(const char* name, int nu, int nl, int nac, int ni, int no,
+                     int fo, int* ta, int* n, int** org)
+{
+    copy_name(name_, name);
+    nu_ = nu;
+    nl_ = nl;
+    nac_ = nac;
+    ni_ = ni;
+    no_ = no;
+    fo_ = fo;
+    u_ = exact_array<unit<T>>(nu);
+    l_ = exact_array<neur_link<U>>(nac);
+    // The counts are not checked against each other; the typing ranges are
+    // only kept within the unit array.
+    for (int i = std::max(ni, 0); i < std::min(fo, nu); ++i)
+        u_[i].set_t(1);
+    for (int i = std::max(fo, 0); i < nu; ++i)
+        u_[i].set_t(2);
+    for (int i = 0; i < nac; ++i)
+        l_[i].init(ta[i], n[i], org[i]);
+}
+
+template <class T, class U>
+void net<T, U>::pmc(const char* name, int nlayers, int* sizes)
+{
+    int links = 0;
+    int lists = 0;
+    for (int k = 1; k < nlayers; ++k) {
+        links += sizes[k - 1] * sizes[k];
+        lists += sizes[k];
+    }
+    copy_name(name_, name);
+    nl_ = links;
+    nac_ = lists;
+    ni_ = sizes[0];
+    no_ = sizes[nlayers - 1];
+    nu_ = ni_ + nac_;
+    fo_ = nu_ - no_;
+    u_ = exact_array<unit<T>>(nu_);
+    l_ = exact_array<neur_link<U>>(nac_);
+
+    char label[24];
+    int j = 0;           // unit number
+    int previous = 0;    // number of the first unit of the layer before
+    for (int k = 0; k < nlayers; ++k) {
+        const int type = k == 0 ? 0 : (k == nlayers - 1 ? 2 : 1);
+        for (int m = 0; m < sizes[k]; ++m, ++j) {
+            std::snprintf(label, sizeof label, "Unite %d", j);
+            u_[j].set(label, type, k, m, 0, 0, 0);
+            if (k == 0)
+                continue;
+            neur_link<U>& list = l_[j - ni_];
+            list.init(j, sizes[k - 1]);
+            for (int e = 0; e < sizes[k - 1]; ++e)
+                list.le()[e].set_or(previous + e);
+        }
+        if (k > 0)
+            previous += sizes[k - 1];
+    }
+}
+
+template <class T, class U>
+void net<T, U>::empty()
+{
+    u_.reset();
+    l_.reset();
+    name_[0] = '\0';
+    nu_ = nl_ = nac_ = ni_ = no_ = fo_ = 0;
+}
+
+template <class T, class U>
+void net<T, U>::add_neur(const char* name, int t, int x, int y, int z, T bi, T o)
+{
+    insert_entry(u_, nu_, nu_, unit<T>(name, t, x, y, z, bi, o));
+    ++nu_;
+    if (t == 0)
+        ++ni_;
+    if (t == 2)
+        ++no_;
+    fo_ = first_output(u_.get(), nu_);
+}
+
+template <class T, class U>
+int net<T, U>::del_neur(int k)
+{
+    if (k < 0 || k >= nu_)
+        return 1;
+    const int type = u_[k].t();
+    remove_entry(u_, nu_, k);
+    --nu_;
+    if (type == 0)
+        --ni_;
+    if (type == 2)
+        --no_;
+
+    // The list into k goes first, while targets still name their own units:
+    // once the targets above k move down, a later list could also read k.
+    if (net::get_link(k) >= 0)
+        del_link(k);
+    for (int i = 0; i < nac_; ++i) {
+        neur_link<U>& list = l_[i];
+        const int from_k = static_cast<int>(std::count_if(
+            list.le(), list.le() + std::max(list.nl(), 0),
+            [k](const lelm<U>& e) { return e.org() == k; }));
+        for (int c = 0; c < from_k; ++c)
+            list.del(k);
+        nl_ -= from_k;
+        if (list.ta() > k)
+            list.set_ta(list.ta() - 1);
+        lelm<U>* le = list.le();
+        for (int e = 0; e < list.nl(); ++e)
+            if (le[e].org() > k)
+                le[e].set_or(le[e].org() - 1);
+    }
+    // Remove every list left empty, re-examining the same position after
+    // each removal.
+    for (int i = 0; i < nac_;) {
+        if (l_[i].nl() == 0 && del_link(l_[i].ta()) == 0)
+            continue;
+        ++i;
+    }
+    fo_ = first_output(u_.get(), nu_);
+    return 0;
+}
+
+template <class T, class U>
+int net<T, U>::add_link(int ta, int n)
+{
+    const int found = net::get_link(ta);
+    if (found >= 0) {
+        std::cout << "Le lien vers " << ta << " existe deja.\n";
+        nl_ += n - l_[found].nl();
+        l_[found].init(ta, n);
+        return 1;
+    }
+    int pos = 0;
+    while (pos < nac_ && l_[pos].ta() <= ta)
+        ++pos;
+    insert_entry(l_, nac_, pos, neur_link<U>(ta, n));
+    ++nac_;
+    nl_ = 0;
+    for (int i = 0; i < nac_; ++i)
+        nl_ += l_[i].nl();
+    return 0;
+}
+
+template <class T, class U>
+int net<T, U>::del_link(int ta)
+{
+    if (nac_ <= 0) {
+        std::cout << "Il n'y a aucun lien a enlever.\n";
+        return 1;
+    }
+    const int found = net::get_link(ta);
+    if (found < 0) {
+        std::cout << "Pas de lien vers " << ta << ".\n";
+        return 1;
+    }
+    nl_ -= l_[found].nl();
+    remove_entry(l_, nac_, found);
+    --nac_;
+    return 0;
+}
+
+template <class T, class U>
+int net<T, U>::add_le(int ta, int org, U w)
+{
+    const int found = get_link(ta);
+    if (found < 0)
+        return 1;
+    neur_link<U>& list = l_[found];
+    const int before = list.nl();
+    list.add(org, w);
+    nl_ += list.nl() - before;
+    return 0;
+}
+
+template <class T, class U>
+int net<T, U>::del_le(int ta, int org)
+{
+    const int found = get_link(ta);
+    if (found < 0 || l_[found].del(org) != 0)
+        return 1;
+    --nl_;
+    if (nlink(ta) == 0)
+        del_link(ta);
+    return 0;
+}
+
+template <class T, class U>
+int net<T, U>::get_neur(const unit<T>& v)
+{
+    for (int i = 0; i < nu_; ++i)
+        if (u_[i] == v)
+            return i;
+    return -1;
+}
+
+template <class T, class U>
+int net<T, U>::get_link(int ta)
+{
+    for (int i = 0; i < nac_; ++i)
+        if (l_[i].ta() == ta)
+            return i;
+    return -1;
+}
+
+template <class T, class U>
+int net<T, U>::nlink(int ta)
+{
+    const int found = net::get_link(ta);
+    return found < 0 ? 0 : l_[found].nl();
+}
+
+template <class T, class U>
+int net<T, U>::renum(int a, int b)
+{
+    const bool valid = a >= 0 && b >= 0 &&
+                       ((b == nu_ && a < nu_) || (b < nu_ && a <= nu_));
+    if (!valid) {
+        std::cout << "Renum: mauvais nos de neurones : " << a << " vers " << b << ".\n";
+        return 1;
+    }
+    unit<T>& to = b == nu_ ? scratch_ : u_[b];
+    to = a == nu_ ? scratch_ : u_[a];
+
+    for (int i = 0; i < nac_; ++i) {
+        neur_link<U>& list = l_[i];
+        if (list.ta() == a) {
+            list.set_ta(b);
+            continue;
+        }
+        lelm<U>* le = list.le();
+        for (int e = 0; e < list.nl(); ++e)
+            if (le[e].org() == a)
+                le[e].set_or(b);
+    }
+    return 0;
+}
+
+template <class T, class U>
+net<T, U>& net<T, U>::operator+=(const unit<T>& v)
+{
+    add_neur(v.nm(), v.t(), v.x(), v.y(), v.z(), v.bi(), v.o());
+    return *this;
+}
+
+template <class T, class U>
+net<T, U>& net<T, U>::operator-=(const unit<T>& v)
+{
+    del_neur(get_neur(v));
+    return *this;
+}
+
+template <class T, class U>
+net<T, U>& net<T, U>::operator+=(const neur_link<U>& s)
+{
+    add_link(s.ta(), s.nl());
+    const int found = net::get_link(s.ta());
+    if (found < 0)
+        return *this;
+    // A derived add_link may have made a list of another length: copy only
+    // the elements both lists have.
+    neur_link<U>& list = l_[found];
+    const int n = std::min(list.nl(), s.nl());
+    for (int e = 0; e < n; ++e)
+        list.le()[e] = s.le()[e];
+    return *this;
+}
+
+template <class T, class U>
+net<T, U> net<T, U>::operator+(const unit<T>& v) const
+{
+    net result(*this);
+    result += v;
+    return result;
+}
+
+template <class T, class U>
+net<T, U> net<T, U>::operator-(const unit<T>& v) const
+{
+    net result(*this);
+    result -= v;
+    return result;
+}
+
+template <class T, class U>
+net<T, U> net<T, U>::operator+(const neur_link<U>& s) const
+{
+    net result(*this);
+    result += s;
+    return result;
+}
+
+template <class T, class U>
+int net<T, U>::bytesize() const
+{
+    int elements = 0;
+    int eighths = 0;
+    for (int i = 0; i < nac_; ++i) {
+        elements += l_[i].nl();
+        eighths += l_[i].nl() / 8;
+    }
+    return 1272 + 72 * nu_ + 18 * nac_ + 14 * elements + 18 * eighths;
+}
+
+template <class T, class U>
+void net<T, U>::aff() const
+{
+    std::cout << "\nRESEAU : " << name_ << "\n\n"
+              << "Nb de neurones   : " << nu_ << "\n"
+              << "Nb de connexions : " << nl_ << "\n"
+              << "Nb d'arrivees    : " << nac_ << "\n"
+              << "Nb d'entrees     : " << ni_ << "\n"
+              << "Nb de sorties    : " << no_ << "\n"
+              << "No 1ere sortie   : " << fo_ << "\n\nNEURONES:\n\n";
+    for (int i = 0; i < nu_; ++i) {
+        std::cout << "Neurone " << i << ":\n";
+        u_[i].aff();
+    }
+    std::cout << "\nLIAISONS:\n\n";
+    for (int i = 0; i < nac_; ++i) {
+        std::cout << "Liaison " << i << ":\n";
+        l_[i].aff();
+    }
+}
+
+}  // namespace ruzoduvuz

@@ -1,0 +1,128 @@
+// unit<T>: storage, type check, comparisons and dump of one unit.
+#include <ruzoduvuz/unit.h>
+
+#include "util/fixed_name.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace ruzoduvuz {
+
+namespace {
+
+const char* const type_words[] = {"ENTREE", "CACHE", "SORTIE"};
+
+}  // namespace
+
+template <class T>
+unit<T>::unit(const char* name, int t, int x, int y, int z, T bi, T o)
+{
+    set(name, t, x, y, z, bi, o);
+}
+
+template <class T>
+void unit<T>::set(const char* name, int t, int x, int y, int z, T bi, T o)
+{
+    if (t < 0 || t > 2)
+        errtyp();
+    copy_name(name_, name);
+    t_ = t;
+    x_ = x;
+    y_ = y;
+    z_ = z;
+    bi_ = bi;
+    o_ = o;
+}
+
+template <class T>
+void unit<T>::set_nm(const char* name)
+{
+    copy_name(name_, name);
+}
+
+template <class T>
+void unit<T>::set_bi(T bi)
+{
+    bi_ = bi;
+}
+
+template <class T>
+void unit<T>::set_o(T o)
+{
+    o_ = o;
+}
+
+template <class T>
+void unit<T>::set_coord(int x, int y, int z)
+{
+    x_ = x;
+    y_ = y;
+    z_ = z;
+}
+
+template <class T>
+void unit<T>::set_t(int t)
+{
+    if (t < 0 || t > 2)
+        errtyp();
+    t_ = t;
+}
+
+template <class T>
+void unit<T>::errtyp() const
+{
+    std::cout << "Type de neurone inconnu.\n" << std::flush;
+    std::exit(-1);
+}
+
+template <class T>
+bool unit<T>::operator==(const unit& v) const
+{
+    return t_ == v.t_ && bi_ == v.bi_ && x_ == v.x_ && y_ == v.y_ && z_ == v.z_ &&
+           std::strcmp(name_, v.name_) == 0;
+}
+
+template <class T>
+bool unit<T>::operator!=(const unit& v) const
+{
+    return !(*this == v);
+}
+
+template <class T>
+bool unit<T>::operator<(const unit& v) const
+{
+    return t_ < v.t_;
+}
+
+template <class T>
+bool unit<T>::operator>(const unit& v) const
+{
+    return t_ > v.t_;
+}
+
+template <class T>
+bool unit<T>::operator<=(const unit& v) const
+{
+    return t_ <= v.t_;
+}
+
+template <class T>
+bool unit<T>::operator>=(const unit& v) const
+{
+    return t_ >= v.t_;
+}
+
+template <class T>
+void unit<T>::aff() const
+{
+    std::cout << "Neurone " << name_ << " :\n"
+              << "Type   : " << type_words[t_] << "\n"
+              << "biais  : " << bi_ << "\n"
+              << "sortie : " << o_ << "\n"
+              << "Coord  : " << x_ << " , " << y_ << " , " << z_ << "\n\n";
+}
+
+template class unit<double>;
+
+}  // namespace ruzoduvuz

@@ -1,0 +1,268 @@
+// Kohonen maps: the list of code vectors, their initialisation, the winner
+// search and the learning step.
+#include <ruzoduvuz/kohonen.h>
+#include <ruzoduvuz/random.h>
+
+#include "som/fatal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+namespace ruzoduvuz {
+
+namespace {
+
+// The plain in-order sum of squared differences of n values.
+double squared_distance(const double* p, const double* q, std::size_t n)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = p[i] - q[i];
+        sum += d * d;
+    }
+    return sum;
+}
+
+std::uint32_t checked_dimension(int value, const char* message)
+{
+    if (value <= 0)
+        map_fatal(message);
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+Kohonen::Kohonen(int ndim, int ncdim)
+    : NDim(checked_dimension(ndim, "Kohonen::Kohonen : mauvais ndim\n")),
+      NCDim(checked_dimension(ncdim, "Kohonen::Kohonen : mauvais ncdim\n"))
+{
+}
+
+Kohonen::Kohonen(const Kohonen& other) : NDim(other.NDim), NCDim(other.NCDim)
+{
+    copy_content(other);
+}
+
+Kohonen& Kohonen::operator=(const Kohonen& other)
+{
+    if (this != &other) {
+        Empty();
+        copy_content(other);
+    }
+    return *this;
+}
+
+void Kohonen::copy_content(const Kohonen& other)
+{
+    NDim = other.NDim;
+    NCDim = other.NCDim;
+    CopyVC(other.VectCodes);
+    WinnerIndex = other.WinnerIndex;
+    Winner = WinnerIndex >= 0 && static_cast<std::size_t>(WinnerIndex) < VectCodes.size()
+                 ? VectCodes[static_cast<std::size_t>(WinnerIndex)]
+                 : nullptr;
+    WinnerDist = other.WinnerDist;
+    LearnRay = other.LearnRay;
+    LearnFactor = other.LearnFactor;
+    DensityRay = other.DensityRay;
+    UserData = other.UserData;
+}
+
+Kohonen::~Kohonen()
+{
+    for (VectCode* v : VectCodes)
+        delete v;
+}
+
+int Kohonen::AddVectCode(VectCode* v)
+{
+    if (v->Coord.size() != NDim || v->Vect.size() != NCDim) {
+        std::cerr << "Kohonen::AddvectCode : les dimensions ne collent pas\n";
+        return 0;
+    }
+    VectCodes.push_back(v);
+    return 1;
+}
+
+int Kohonen::RemoveVectCode(const VectCode* v)
+{
+    const auto found = std::find(VectCodes.begin(), VectCodes.end(), v);
+    if (found == VectCodes.end()) {
+        std::cerr << "Kohonen::DelVectCode : vecteur non trouv\351\n";
+        return 0;
+    }
+    VectCodes.erase(found);
+    if (Winner == v)
+        Winner = nullptr;
+    return 1;
+}
+
+int Kohonen::DelVectCode(VectCode* v)
+{
+    if (!RemoveVectCode(v))
+        return 0;
+    delete v;
+    return 1;
+}
+
+void Kohonen::Empty()
+{
+    for (VectCode* v : VectCodes)
+        delete v;
+    VectCodes.clear();
+    UserData.clear();
+    Winner = nullptr;
+    WinnerIndex = 0;
+}
+
+void Kohonen::ChangeDims(unsigned ndim, unsigned ncdim)
+{
+    if (ndim == 0 || ncdim == 0) {
+        std::cerr << "Kohonen::ChangeDims : valeur(s) incorrectes.\n";
+        return;
+    }
+    if (ndim == NDim && ncdim == NCDim)
+        return;
+    Empty();
+    NDim = ndim;
+    NCDim = ncdim;
+}
+
+void Kohonen::CopyVC(const std::vector<VectCode*>& src)
+{
+    for (VectCode* v : VectCodes)
+        delete v;
+    VectCodes.clear();
+    Winner = nullptr;
+    for (const VectCode* v : src) {
+        auto copy = std::make_unique<VectCode>(*v);
+        if (AddVectCode(copy.get()))
+            copy.release();
+    }
+}
+
+void Kohonen::RandVC(double a, double b)
+{
+    for (VectCode* v : VectCodes)
+        for (double& component : v->Vect)
+            component = a + ran1() * (b - a);
+}
+
+void Kohonen::CreateUniformVC(unsigned n, double a, double b)
+{
+    Empty();
+    std::vector<double> comp(NDim, 0.0);
+    CreateUniformVCFromComp(0, comp.data(), n, a, b);
+}
+
+void Kohonen::CreateUniformVCFromComp(unsigned k, double* comp, unsigned n, double a, double b)
+{
+    const double start = comp[k];
+    for (unsigned t = 0; t < n; ++t) {
+        comp[k] = start + t;
+        if (k + 1 < NDim) {
+            CreateUniformVCFromComp(k + 1, comp, n, a, b);
+            continue;
+        }
+        auto v = std::make_unique<VectCode>();
+        v->Coord.assign(comp, comp + NDim);
+        v->Vect.resize(NCDim);
+        for (double& component : v->Vect)
+            component = a + ran1() * (b - a);
+        VectCodes.push_back(v.get());
+        v.release();
+    }
+    comp[k] = start;
+}
+
+double Kohonen::SqVectDist(const std::vector<double>* p, const std::vector<double>* q)
+{
+    if (p->size() != q->size())
+        map_fatal("Kohonen::VectDist : tailles de vecteurs incompatibles\n");
+    return squared_distance(p->data(), q->data(), p->size());
+}
+
+double Kohonen::MapDist(const VectCode* v, const VectCode* w) const
+{
+    const std::size_t n = v->Coord.size();
+    if (n == 0 || n != w->Coord.size())
+        map_fatal("Kohonen::MapDist : pas le bon nb de coordonnees.\n");
+    return squared_distance(v->Coord.data(), w->Coord.data(), n);
+}
+
+double Kohonen::MapDist(int i, int j) const
+{
+    return std::fabs(static_cast<double>(i) - static_cast<double>(j));
+}
+
+double Kohonen::DistFact(double d) const
+{
+    return LearnFactor * std::exp(-d / LearnRay);
+}
+
+VectCode* Kohonen::FindWinner(const std::vector<double>* x)
+{
+    if (VectCodes.empty()) {
+        Winner = nullptr;
+        WinnerIndex = 0;
+        WinnerDist = 0.0;
+        return nullptr;
+    }
+    const std::size_t count = VectCodes.size();
+    double best = SqVectDist(x, &VectCodes[0]->Vect);
+    std::size_t best_index = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        const double d = SqVectDist(x, &VectCodes[i]->Vect);
+        if (d < best) {
+            best = d;
+            best_index = i;
+        }
+    }
+    Winner = VectCodes[best_index];
+    WinnerIndex = static_cast<std::int32_t>(best_index);
+    WinnerDist = best;
+    return Winner;
+}
+
+int Kohonen::Density(const std::vector<double>* x) const
+{
+    int count = 0;
+    for (const VectCode* v : VectCodes)
+        if (SqVectDist(x, &v->Vect) <= DensityRay)
+            ++count;
+    return count;
+}
+
+int Kohonen::Learn(const std::vector<double>* x)
+{
+    const VectCode* winner = FindWinner(x);
+    if (!winner) {
+        std::cerr << "Probleme: vecteur-code non trouve\n";
+        return 0;
+    }
+    // The winner search has checked that every code vector has as many
+    // components as x.
+    const double* input = x->data();
+    const std::size_t n = x->size();
+    for (VectCode* v : VectCodes) {
+        const double d = MapDist(v, winner);
+        if (d < LearnRay) {
+            const double factor = DistFact(d);
+            double* component = v->Vect.data();
+            for (std::size_t j = 0; j < n; ++j)
+                component[j] += factor * (input[j] - component[j]);
+        }
+    }
+    return WinnerIndex;
+}
+
+int Kohonen::ByteSize() const
+{
+    const auto n = static_cast<int>(VectCodes.size());
+    const auto u = static_cast<int>(UserData.size());
+    return n * (12 * static_cast<int>(NDim + NCDim) + 27) + 12 * u + 55;
+}
+
+}  // namespace ruzoduvuz

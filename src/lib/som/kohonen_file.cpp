@@ -1,0 +1,193 @@
+// The text file format of Kohonen maps, and the dumps of code vectors.
+#include <ruzoduvuz/kohonen.h>
+#include <ruzoduvuz/text_input.h>
+
+#include "som/fatal.h"
+
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace ruzoduvuz {
+
+namespace {
+
+constexpr int value_width = 10;
+
+// name with ".koh" appended, unless its first ".koh" ends it already.
+std::string map_file_name(const char* name)
+{
+    const std::string file(name);
+    const std::string extension = ".koh";
+    const std::size_t found = file.find(extension);
+    if (found != std::string::npos && found + extension.size() == file.size())
+        return file;
+    return file + extension;
+}
+
+void write_values(std::ostream& os, const std::vector<double>& values)
+{
+    for (const double value : values)
+        os << std::setw(value_width) << value << "\t";
+}
+
+// Reads the next heading; true when it is the expected one.
+bool read_heading(std::istream& is, const char* expected)
+{
+    char label[256];  // room for any label ReadLabel hands back
+    std::strcpy(label, expected);
+    return ReadLabel(is, label) == 1;
+}
+
+// Reads a value after a heading, white space and line ends skipped.
+template <class T>
+T read_value(std::istream& is)
+{
+    T value{};
+    is >> std::skipws >> value;
+    return value;
+}
+
+// The heading and the number after it, which must not be 0 (a number that
+// cannot be read counts as 0); fatal with message otherwise.
+unsigned read_count(std::istream& is, const char* heading, const char* message)
+{
+    if (!read_heading(is, heading))
+        map_fatal(message);
+    const auto count = read_value<unsigned>(is);
+    if (count == 0)
+        map_fatal(message);
+    return count;
+}
+
+// The heading and the real after it, which must be greater than 0; fatal
+// with message otherwise.
+double read_parameter(std::istream& is, const char* heading, const char* message)
+{
+    if (!read_heading(is, heading))
+        map_fatal(message);
+    const auto value = read_value<double>(is);
+    if (!(value > 0))
+        map_fatal(message);
+    return value;
+}
+
+// Appends up to count reals to values, stopping as soon as the stream fails,
+// so that a count taken from the file costs nothing beyond what it holds.
+void read_values(std::istream& is, unsigned count, std::vector<double>& values)
+{
+    is >> std::skipws;
+    double value;
+    for (unsigned i = 0; i < count && is >> value; ++i)
+        values.push_back(value);
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const Kohonen& map)
+{
+    os << "Kohonen :" << std::endl;
+    os << "NDim : " << map.NDim << "\tNCDim : " << map.NCDim
+       << "\tNVCode : " << map.VectCodes.size() << "\tLearnRay : " << map.LearnRay
+       << "\tLearnFactor : " << map.LearnFactor << "\tDensityRay : " << map.DensityRay
+       << "\tUserData : " << map.UserData.size() << std::endl;
+    for (const VectCode* v : map.VectCodes) {
+        os << "Class : " << v->Class << "\t" << "Coord : ";
+        write_values(os, v->Coord);
+        os << "Vect : ";
+        write_values(os, v->Vect);
+        os << std::endl;
+    }
+    write_values(os, map.UserData);
+    os << std::endl;
+    return os;
+}
+
+std::istream& operator>>(std::istream& is, Kohonen& map)
+{
+    map.Empty();
+    if (!read_heading(is, "Kohonen"))
+        map_fatal("istream >> Kohonen : mauvais fichier\n");
+    map.NDim = read_count(is, "NDim", "istream >> Kohonen : mauvais NDim\n");
+    map.NCDim = read_count(is, "NCDim", "istream >> Kohonen : mauvais NCDim\n");
+    const unsigned count = read_count(is, "NVCode", "istream >> Kohonen : mauvais NVCode\n");
+    map.LearnRay = read_parameter(is, "LearnRay", "istream >> Kohonen : mauvais LearnRay\n");
+    map.LearnFactor =
+        read_parameter(is, "LearnFactor", "istream >> Kohonen : mauvais LearnFactor\n");
+    map.DensityRay =
+        read_parameter(is, "DensityRay", "istream >> Kohonen : mauvais DensityRay\n");
+    if (!read_heading(is, "UserData"))
+        map_fatal("istream >> Kohonen : mauvais UserData\n");
+    const unsigned user_count = read_value<unsigned>(is);
+
+    for (unsigned k = 0; k < count; ++k) {
+        auto v = std::make_unique<VectCode>();
+        if (!read_heading(is, "Class"))
+            map_fatal("istream >> Kohonen : mauvaise classe vecteur ", k);
+        v->Class = read_value<std::int32_t>(is);
+        if (!read_heading(is, "Coord"))
+            map_fatal("istream >> Kohonen : mauvaises coordonnees vecteur ", k);
+        read_values(is, map.NDim, v->Coord);
+        if (!read_heading(is, "Vect"))
+            map_fatal("istream >> Kohonen : mauvaises composantes vecteur ", k);
+        read_values(is, map.NCDim, v->Vect);
+        // A code vector cut short by the end of the stream is refused here.
+        if (map.AddVectCode(v.get()))
+            v.release();
+    }
+    read_values(is, user_count, map.UserData);
+    return is;
+}
+
+int Kohonen::Save(const char* name) const
+{
+    const std::string file = map_file_name(name);
+    std::ofstream os(file);
+    if (!os) {
+        std::cerr << "Kohonen::Save : ouverture de " << file << " impossible.\n";
+        return 0;
+    }
+    os << *this;
+    return 1;
+}
+
+int Kohonen::Load(const char* name)
+{
+    const std::string file = map_file_name(name);
+    std::ifstream is(file);
+    if (!is) {
+        std::cerr << "Kohonen::Load : Fichier " << file << " non trouve.\n";
+        return 0;
+    }
+    is >> *this;
+    return 1;
+}
+
+void Kohonen::PrintVC(const VectCode* v)
+{
+    std::cout << "Coord:";
+    for (const double value : v->Coord)
+        std::cout << "\t" << value;
+    std::cout << "\tVect:";
+    for (const double value : v->Vect)
+        std::cout << "\t" << value;
+    std::cout << "\n";
+}
+
+void Kohonen::PrintMap() const
+{
+    for (const VectCode* v : VectCodes)
+        PrintVC(v);
+}
+
+void Kohonen::PrintVect(const std::vector<double>* x)
+{
+    for (const double value : *x)
+        std::cout << "\t" << value;
+    std::cout << "\n";
+}
+
+}  // namespace ruzoduvuz

@@ -1,0 +1,47 @@
+// Arrays of exact size: every growth or shrink makes a new array of the new
+// size, moves the kept entries over and releases the old one.
+#ifndef RUZODUVUZ_UTIL_EXACT_ARRAY_H
+#define RUZODUVUZ_UTIL_EXACT_ARRAY_H
+
+#include <memory>
+#include <utility>
+
+namespace ruzoduvuz {
+
+// n default-made entries, or no array (null) when n is 0 or less.
+template <class E>
+std::unique_ptr<E[]> exact_array(int n)
+{
+    return n > 0 ? std::make_unique<E[]>(n) : nullptr;
+}
+
+// Replaces the n entries of a by n + 1 entries: those before pos, then entry,
+// then those from pos on. Requires 0 <= pos <= n.
+template <class E>
+void insert_entry(std::unique_ptr<E[]>& a, int n, int pos, E entry)
+{
+    auto grown = std::make_unique<E[]>(n + 1);
+    for (int i = 0; i < pos; ++i)
+        grown[i] = std::move(a[i]);
+    grown[pos] = std::move(entry);
+    for (int i = pos; i < n; ++i)
+        grown[i + 1] = std::move(a[i]);
+    a = std::move(grown);
+}
+
+// Replaces the n entries of a by the n - 1 entries other than a[pos] (no array
+// when none is left). Requires 0 <= pos < n.
+template <class E>
+void remove_entry(std::unique_ptr<E[]>& a, int n, int pos)
+{
+    auto shrunk = exact_array<E>(n - 1);
+    for (int i = 0; i < pos; ++i)
+        shrunk[i] = std::move(a[i]);
+    for (int i = pos + 1; i < n; ++i)
+        shrunk[i - 1] = std::move(a[i]);
+    a = std::move(shrunk);
+}
+
+}  // namespace ruzoduvuz
+
+#endif

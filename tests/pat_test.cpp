@@ -1,0 +1,535 @@
+// Pattern bases: editing, copies, the dump and SNNS pattern files.
+#include <ruzoduvuz/pat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using values = std::vector<double>;
+
+// Every input value of the base, pattern after pattern.
+values inputs(const pat<double>& base)
+{
+    values all;
+    for (int i = 0; i < base.np(); ++i)
+        all.insert(all.end(), base.vi()[i], base.vi()[i] + base.ni());
+    return all;
+}
+
+values outputs(const pat<double>& base)
+{
+    values all;
+    for (int i = 0; i < base.np(); ++i)
+        all.insert(all.end(), base.vo()[i], base.vo()[i] + base.no());
+    return all;
+}
+
+// A base of patterns given as flat inputs and outputs.
+pat<double> make_base(const char* name, int ni, int no, values in, values out)
+{
+    pat<double> base(name, 0, ni, no);
+    const std::size_t count = ni ? in.size() / ni : out.size() / no;
+    for (std::size_t k = 0; k < count; ++k)
+        base.add(in.data() + k * ni, out.data() + k * no);
+    return base;
+}
+
+// The xor base: inputs (0, 1) give 1, inputs (1, 1) give 0.
+pat<double> xor_base() { return make_base("xor", 2, 1, {0, 1, 1, 1}, {1, 0}); }
+
+// Collects what is written to std::cout while it lives.
+class captured_cout {
+public:
+    captured_cout() : old_(std::cout.rdbuf(text_.rdbuf())) {}
+    ~captured_cout() { std::cout.rdbuf(old_); }
+    std::string text() const { return text_.str(); }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* old_;
+};
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Each test gets its own folder for the files it writes.
+class PatFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("pat_test_") + info->test_suite_name() + "_" + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        dir_ = fs::path(testing::TempDir()) / name;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const char* file) const { return (dir_ / file).string(); }
+
+private:
+    fs::path dir_;
+};
+
+const char xor_file[] =
+    "SNNS pattern definition file V3.2\n"
+    "generated at fev 1997\n"
+    "\n"
+    "No. of patterns : 2\n"
+    "No. of input units : 2\n"
+    "No. of output units : 1\n"
+    "\n"
+    "# Input pattern no. 1 :\n"
+    "0 1\n"
+    "# Output pattern no. 1 :\n"
+    "1\n"
+    "# Input pattern no. 2 :\n"
+    "1 1\n"
+    "# Output pattern no. 2 :\n"
+    "0\n";
+
+// ---- construction and editing ----
+
+TEST(PatBase, ConstructionMakesSeparateVectorsOfTheWidths)
+{
+    pat<double> base("b", 3, 2, 4);
+    EXPECT_STREQ(base.nm(), "b");
+    EXPECT_EQ(base.np(), 3);
+    EXPECT_EQ(base.ni(), 2);
+    EXPECT_EQ(base.no(), 4);
+    for (int i = 0; i < 3; ++i) {
+        base.vi()[i][0] = base.vi()[i][1] = i;
+        for (int j = 0; j < 4; ++j)
+            base.vo()[i][j] = 10 * i + j;
+    }
+    EXPECT_EQ(inputs(base), (values{0, 0, 1, 1, 2, 2}));
+    EXPECT_EQ(outputs(base), (values{0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23}));
+}
+
+TEST(PatBase, LongNamesAreCutTo19Characters)
+{
+    const char* long_name = "abcdefghijklmnopqrstuvwxyz";
+    pat<double> base(long_name, 0, 1, 1);
+    EXPECT_STREQ(base.nm(), "abcdefghijklmnopqrs");
+    base.set_nm("short");
+    EXPECT_STREQ(base.nm(), "short");
+    base.set_nm(long_name);
+    EXPECT_STREQ(base.nm(), "abcdefghijklmnopqrs");
+    base.init("0123456789012345678901", 1, 1, 1);
+    EXPECT_STREQ(base.nm(), "0123456789012345678");
+}
+
+TEST(PatBase, InitReplacesWhatTheBaseHeld)
+{
+    pat<double> base = xor_base();
+    base.init("new", 1, 3, 2);
+    EXPECT_STREQ(base.nm(), "new");
+    EXPECT_EQ(base.np(), 1);
+    EXPECT_EQ(base.ni(), 3);
+    EXPECT_EQ(base.no(), 2);
+}
+
+TEST(PatBase, SetNpKeepsFirstPatterns)
+{
+    pat<double> base = make_base("b", 1, 1, {1, 2, 3}, {-1, -2, -3});
+    base.set_np(2);
+    EXPECT_EQ(base.np(), 2);
+    EXPECT_EQ(inputs(base), (values{1, 2}));
+    EXPECT_EQ(outputs(base), (values{-1, -2}));
+
+    base.set_np(4);
+    EXPECT_EQ(base.np(), 4);
+    EXPECT_EQ(base.vi()[0][0], 1);
+    EXPECT_EQ(base.vo()[1][0], -2);
+    base.vi()[3][0] = 7;  // the new patterns have vectors of the widths
+    base.vo()[3][0] = 8;
+
+    base.set_np(0);
+    EXPECT_EQ(base.np(), 0);
+}
+
+TEST(PatBase, AddAppendsCopies)
+{
+    pat<double> base("b", 0, 2, 1);
+    double in[] = {0.5, 1.5};
+    double out[] = {2.5};
+    base.add(in, out);
+    in[0] = 9;
+    base.add(in, out);
+    EXPECT_EQ(base.np(), 2);
+    EXPECT_EQ(inputs(base), (values{0.5, 1.5, 9, 1.5}));
+    EXPECT_EQ(outputs(base), (values{2.5, 2.5}));
+
+    // A pattern of the base itself can be appended.
+    base.add(base.vi()[0], base.vo()[0]);
+    EXPECT_EQ(inputs(base), (values{0.5, 1.5, 9, 1.5, 0.5, 1.5}));
+}
+
+TEST(PatBase, AppendWithEqualWidthsKeepsOrder)
+{
+    pat<double> a = make_base("a", 2, 1, {1, 2, 3, 4}, {10, 20});
+    const pat<double> b = make_base("b", 2, 1, {5, 6}, {30});
+    a += b;
+    EXPECT_STREQ(a.nm(), "a");
+    EXPECT_EQ(a.np(), 3);
+    EXPECT_EQ(inputs(a), (values{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(outputs(a), (values{10, 20, 30}));
+    EXPECT_EQ(b.np(), 1);
+
+    a += a;
+    EXPECT_EQ(inputs(a), (values{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(outputs(a), (values{10, 20, 30, 10, 20, 30}));
+}
+
+TEST(PatBase, AppendWithOtherWidthsChangesNothing)
+{
+    const pat<double> wider_in = make_base("w", 3, 1, {1, 1, 1}, {1});
+    const pat<double> wider_out = make_base("w", 2, 2, {1, 1}, {1, 1});
+    for (const pat<double>* other : {&wider_in, &wider_out}) {
+        pat<double> a = xor_base();
+        captured_cout out;
+        a += *other;
+        EXPECT_EQ(out.text(), "");
+        EXPECT_EQ(a.np(), 2);
+        EXPECT_EQ(inputs(a), (values{0, 1, 1, 1}));
+    }
+}
+
+TEST(PatBase, SumLeavesOperandsUnchanged)
+{
+    const pat<double> a = xor_base();
+    const pat<double> b = make_base("b", 2, 1, {7, 8}, {9});
+    const pat<double> sum = a + b;
+    EXPECT_STREQ(sum.nm(), "xor");
+    EXPECT_EQ(inputs(sum), (values{0, 1, 1, 1, 7, 8}));
+    EXPECT_EQ(outputs(sum), (values{1, 0, 9}));
+    EXPECT_EQ(inputs(a), (values{0, 1, 1, 1}));
+    EXPECT_EQ(a.np(), 2);
+}
+
+TEST(PatBase, CopiesAreDeep)
+{
+    const pat<double> original = xor_base();
+    pat<double> copy(original);
+    EXPECT_STREQ(copy.nm(), "xor");
+    EXPECT_EQ(inputs(copy), inputs(original));
+    EXPECT_EQ(outputs(copy), outputs(original));
+    copy.vi()[0][0] = 42;
+    EXPECT_EQ(original.vi()[0][0], 0);
+
+    pat<double> assigned("other", 5, 3, 3);
+    assigned = original;
+    EXPECT_STREQ(assigned.nm(), "xor");
+    EXPECT_EQ(assigned.np(), 2);
+    EXPECT_EQ(assigned.ni(), 2);
+    EXPECT_EQ(assigned.no(), 1);
+    EXPECT_EQ(inputs(assigned), (values{0, 1, 1, 1}));
+    assigned.vo()[1][0] = 5;
+    EXPECT_EQ(original.vo()[1][0], 0);
+}
+
+TEST(PatBase, SelfAssignmentChangesNothing)
+{
+    pat<double> base = xor_base();
+    double** table = base.vi();
+    pat<double>& same = base;
+    base = same;
+    EXPECT_EQ(base.vi(), table);
+    EXPECT_EQ(inputs(base), (values{0, 1, 1, 1}));
+    EXPECT_EQ(outputs(base), (values{1, 0}));
+}
+
+TEST(PatBase, DumpIsExact)
+{
+    const pat<double> base = make_base("demo", 2, 1, {0.5, -1, 3, 4}, {1, 0.25});
+    captured_cout out;
+    base.aff();
+    EXPECT_EQ(out.text(),
+              "BASE D'EXEMPLES : demo\n\n"
+              "Nb d'exemples : 2\n"
+              "Nb d'entrees  : 2\n"
+              "Nb de sorties : 1\n"
+              "Exemple 0 :\n"
+              "Entrees : 0.5 , -1 , \n"
+              "Sorties : 1 , \n"
+              "Exemple 1 :\n"
+              "Entrees : 3 , 4 , \n"
+              "Sorties : 0.25 , \n"
+              "\n\n");
+}
+
+// ---- writing ----
+
+TEST_F(PatFiles, SaveWritesExactBytesAndMessage)
+{
+    const std::string file = path("xor.pat");
+    captured_cout out;
+    EXPECT_EQ(xor_base().save(file.c_str()), 0);
+    EXPECT_EQ(out.text(), "Ecriture de la base " + file + "...\n");
+    EXPECT_EQ(read_file(file), xor_file);
+}
+
+TEST_F(PatFiles, SaveUsesDefaultNumberFormat)
+{
+    const std::string file = path("numbers.pat");
+    const pat<double> base =
+        make_base("n", 5, 1, {0.5, 1, 1e-07, 123456789, -2.25}, {1.0 / 3});
+    std::cout.precision(2);  // the dumps' setting must not reach the file
+    captured_cout out;
+    EXPECT_EQ(base.save(file.c_str()), 0);
+    std::cout.precision(6);
+    EXPECT_EQ(read_file(file),
+              "SNNS pattern definition file V3.2\ngenerated at fev 1997\n\n"
+              "No. of patterns : 1\nNo. of input units : 5\nNo. of output units : 1\n\n"
+              "# Input pattern no. 1 :\n0.5 1 1e-07 1.23457e+08 -2.25\n"
+              "# Output pattern no. 1 :\n0.333333\n");
+}
+
+TEST_F(PatFiles, SaveOfEmptyBaseIsHeaderAndCounts)
+{
+    const std::string file = path("empty.pat");
+    captured_cout out;
+    EXPECT_EQ(pat<double>("e", 0, 3, 2).save(file.c_str()), 0);
+    EXPECT_EQ(read_file(file),
+              "SNNS pattern definition file V3.2\ngenerated at fev 1997\n\n"
+              "No. of patterns : 0\nNo. of input units : 3\nNo. of output units : 2\n\n");
+}
+
+TEST_F(PatFiles, VectorOfWidthZeroIsAnEmptyLine)
+{
+    const std::string file = path("no_inputs.pat");
+    captured_cout out;
+    EXPECT_EQ(make_base("z", 0, 1, {}, {7, 8}).save(file.c_str()), 0);
+    EXPECT_EQ(read_file(file),
+              "SNNS pattern definition file V3.2\ngenerated at fev 1997\n\n"
+              "No. of patterns : 2\nNo. of input units : 0\nNo. of output units : 1\n\n"
+              "# Input pattern no. 1 :\n\n# Output pattern no. 1 :\n7\n"
+              "# Input pattern no. 2 :\n\n# Output pattern no. 2 :\n8\n");
+}
+
+TEST_F(PatFiles, SaveRefusesFileThatCannotBeOpened)
+{
+    const std::string file = path("missing/dir.pat");
+    captured_cout out;
+    EXPECT_EQ(xor_base().save(file.c_str()), 1);
+    EXPECT_EQ(out.text(), "Impossible d'ecrire " + file + ".\n");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// ---- round trips ----
+
+struct RoundTrip {
+    int ni, no;
+    values in, out;
+};
+
+class PatRoundTrip : public PatFiles, public testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(PatRoundTrip, SavedFileLoadsBackAndSavesTheSameBytes)
+{
+    const RoundTrip& c = GetParam();
+    const int count = 3;  // patterns in every case, whatever the widths
+    values in = c.in;
+    values out_values = c.out;
+    pat<double> base("rt", 0, c.ni, c.no);
+    for (int k = 0; k < count; ++k)
+        base.add(in.data() + k * c.ni, out_values.data() + k * c.no);
+
+    const std::string first = path("first.pat");
+    const std::string second = path("second.pat");
+    captured_cout out;
+    ASSERT_EQ(base.save(first.c_str()), 0);
+    pat<double> loaded(first.c_str());
+    EXPECT_EQ(loaded.np(), count);
+    EXPECT_EQ(loaded.ni(), c.ni);
+    EXPECT_EQ(loaded.no(), c.no);
+    EXPECT_EQ(inputs(loaded), c.in);
+    EXPECT_EQ(outputs(loaded), c.out);
+    ASSERT_EQ(loaded.save(second.c_str()), 0);
+    EXPECT_EQ(read_file(second), read_file(first));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, PatRoundTrip,
+    testing::Values(RoundTrip{2, 1, {0, 1, -0.5, 2.25, 1e-07, 123457}, {1, 0, 0.125}},
+                    RoundTrip{0, 2, {}, {1, 2, 3, 4, 5, 6}},
+                    RoundTrip{3, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
+                    RoundTrip{0, 0, {}, {}}));
+
+TEST_F(PatFiles, EmptyBaseLoadsBack)
+{
+    const std::string file = path("empty.pat");
+    captured_cout out;
+    ASSERT_EQ(pat<double>("e", 0, 3, 2).save(file.c_str()), 0);
+    pat<double> loaded("old", 4, 1, 1);
+    EXPECT_EQ(loaded.load(file.c_str()), 0);
+    EXPECT_EQ(loaded.np(), 0);
+    EXPECT_EQ(loaded.ni(), 3);
+    EXPECT_EQ(loaded.no(), 2);
+}
+
+// ---- reading ----
+
+TEST(PatSnnsFile, ReadsFileOfTheSimulator)
+{
+    const std::string file = RUZODUVUZ_FIXTURES "/snns_v32.pat";
+    captured_cout out;
+    pat<double> base(file.c_str());
+    EXPECT_EQ(out.text(), "Chargement de la base " + file + " :\n");
+    EXPECT_EQ(base.np(), 3);
+    EXPECT_EQ(base.ni(), 4);
+    EXPECT_EQ(base.no(), 2);
+    EXPECT_EQ(inputs(base), (values{0, 0.25, 1, -1.5, 1, 1, 0.5, 2e-3, -0.125, 0, 0, 1}));
+    EXPECT_EQ(outputs(base), (values{1, 0, 0, 1, 0.75, 0.25}));
+}
+
+struct LoadCase {
+    const char* name;
+    const char* text;  // the file
+    int result;
+    int np, ni, no;
+    values in, out;  // the values of the first patterns, those read
+};
+
+class PatLoad : public PatFiles, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(PatLoad, ReadsOrRefuses)
+{
+    const LoadCase& c = GetParam();
+    const std::string file = path("case.pat");
+    write_file(file, c.text);
+    pat<double> base("", 0, 0, 0);
+    captured_cout out;
+    EXPECT_EQ(base.load(file.c_str()), c.result);
+    EXPECT_EQ(out.text(), "Chargement de la base " + file + " :\n");
+    EXPECT_EQ(base.np(), c.np);
+    EXPECT_EQ(base.ni(), c.ni);
+    EXPECT_EQ(base.no(), c.no);
+    // The file name becomes the name once the counts are accepted; a refusal
+    // before leaves the empty base as it was.
+    const bool counts_accepted = c.result == 0 || c.np != 0 || c.ni != 0 || c.no != 0;
+    EXPECT_EQ(std::string(base.nm()), counts_accepted ? file.substr(0, 19) : "");
+    for (std::size_t k = 0; k < c.in.size(); ++k)
+        EXPECT_EQ(base.vi()[k / c.ni][k % c.ni], c.in[k]) << "input value " << k;
+    for (std::size_t k = 0; k < c.out.size(); ++k)
+        EXPECT_EQ(base.vo()[k / c.no][k % c.no], c.out[k]) << "output value " << k;
+}
+
+#define COUNTS(np, ni, no) \
+    "No. of patterns : " #np "\nNo. of input units : " #ni "\nNo. of output units : " #no
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PatLoad,
+    testing::Values(
+        LoadCase{"plain", COUNTS(2, 2, 1) "\n0 1\n1\n1 1\n0\n", 0, 2, 2, 1, {0, 1, 1, 1}, {1, 0}},
+        LoadCase{"comments_and_empty_lines",
+                 "SNNS pattern definition file V3.2\n\n" COUNTS(2, 2, 1) "\n\n# in 1\n\n"
+                 "0 1\n#\n# out 1\n1\n\n\n# in 2\n1 1\n\n# out 2\n0\n",
+                 0, 2, 2, 1, {0, 1, 1, 1}, {1, 0}},
+        LoadCase{"vector_split_over_lines", COUNTS(2, 3, 1) "\n0.5\n1.5\n\n2.5\n1\n4 5\n6\n7\n", 0,
+                 2, 3, 1, {0.5, 1.5, 2.5, 4, 5, 6}, {1, 7}},
+        LoadCase{"rest_of_value_line_ignored",
+                 COUNTS(2, 2, 1) " and more\n0 1 9 9 words\n1 8\n1 1\n0\n", 0, 2, 2, 1,
+                 {0, 1, 1, 1}, {1, 0}},
+        LoadCase{"text_before_and_between_headings",
+                 "junk No. of patterns : 1 x No. of input units : 1 y No. of output units : 1\n2\n3\n",
+                 0, 1, 1, 1, {2}, {3}},
+        LoadCase{"crlf_line_ends", COUNTS(1, 2, 1) "\r\n0 1\r\n1\r\n", 0, 1, 2, 1, {0, 1}, {1}},
+        LoadCase{"fewer_patterns_than_declared", COUNTS(3, 2, 1) "\n0 1\n1\n1 1\n0\n", 1, 3, 2, 1,
+                 {0, 1, 1, 1}, {1, 0}},
+        LoadCase{"ends_before_output", COUNTS(1, 2, 1) "\n0 1\n", 1, 1, 2, 1, {0, 1}, {}},
+        LoadCase{"ends_inside_last_output", COUNTS(1, 1, 2) "\n4\n5", 0, 1, 1, 2, {4}, {5}},
+        LoadCase{"no_patterns_any_widths", COUNTS(0, 2000000000, 7) "\n", 0, 0, 2000000000, 7, {},
+                 {}},
+        LoadCase{"missing_heading", "No. of patterns : 1\nNo. of inputs : 1\n", 1, 0, 0, 0, {}, {}},
+        LoadCase{"empty_file", "", 1, 0, 0, 0, {}, {}},
+        LoadCase{"count_not_a_number", COUNTS(many, 1, 1) "\n1\n1\n", 1, 0, 0, 0, {}, {}},
+        LoadCase{"count_beyond_int", COUNTS(1, 99999999999, 1) "\n1\n1\n", 1, 0, 0, 0, {}, {}},
+        LoadCase{"negative_count", COUNTS(1, -1, 1) "\n1\n", 1, 0, 0, 0, {}, {}},
+        LoadCase{"more_patterns_than_bytes", COUNTS(1000000, 1, 1) "\n1\n1\n", 1, 0, 0, 0, {}, {}},
+        LoadCase{"more_values_than_bytes", COUNTS(2, 2000000000, 2000000000) "\n1\n1\n", 1, 0, 0,
+                 0, {}, {}},
+        LoadCase{"value_not_a_number", COUNTS(2, 2, 1) "\n0 x\n1\n1 1\n0\n", 1, 2, 2, 1, {0}, {}},
+        LoadCase{"last_value_not_a_number", COUNTS(1, 2, 1) "\n0 1\nabc\n", 1, 1, 2, 1, {0, 1}, {}},
+        // Only "#" first makes a comment: an indented one is read as values.
+        LoadCase{"indented_comment", COUNTS(1, 2, 1) "\n  # in\n0 1\n1\n", 1, 1, 2, 1, {}, {}},
+        LoadCase{"width_zero_vectors", COUNTS(2, 0, 1) "\n\n# in\n\n# out\n1\n# in\n# out\n0\n", 0,
+                 2, 0, 1, {}, {1, 0}}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PatFiles, FailedLoadKeepsNameAndWidthsAndDropsPatterns)
+{
+    const std::string file = path("broken.pat");
+    write_file(file, "No. of patterns : 1\n");
+    pat<double> base = xor_base();
+    captured_cout out;
+    EXPECT_EQ(base.load(file.c_str()), 1);
+    EXPECT_STREQ(base.nm(), "xor");
+    EXPECT_EQ(base.np(), 0);
+    EXPECT_EQ(base.ni(), 2);
+    EXPECT_EQ(base.no(), 1);
+}
+
+TEST_F(PatFiles, MissingFileIsReported)
+{
+    const std::string file = path("absent.pat");
+    captured_cout out;
+    pat<double> base(file.c_str());
+    EXPECT_EQ(out.text(), "Chargement de la base " + file + " :\nFichier " + file + " introuvable.\n");
+    EXPECT_STREQ(base.nm(), "");
+    EXPECT_EQ(base.np(), 0);
+    EXPECT_EQ(base.ni(), 0);
+    EXPECT_EQ(base.no(), 0);
+
+    pat<double> held = xor_base();
+    EXPECT_EQ(held.load(file.c_str()), 1);
+    EXPECT_STREQ(held.nm(), "xor");
+    EXPECT_EQ(held.np(), 0);
+    EXPECT_EQ(held.ni(), 2);
+}
+
+TEST_F(PatFiles, BaseFromFileWithoutHeadingsIsEmpty)
+{
+    const std::string file = path("headless.pat");
+    write_file(file, "0 1\n1\n");
+    captured_cout out;
+    pat<double> base(file.c_str());
+    EXPECT_STREQ(base.nm(), "");
+    EXPECT_EQ(base.np(), 0);
+    EXPECT_EQ(base.ni(), 0);
+    EXPECT_EQ(base.no(), 0);
+}
+
+TEST_F(PatFiles, LoadReplacesWhatTheBaseHeld)
+{
+    const std::string file = path("x.pat");
+    write_file(file, xor_file);
+    pat<double> base("old", 5, 4, 4);
+    captured_cout out;
+    EXPECT_EQ(base.load(file.c_str()), 0);
+    EXPECT_EQ(std::string(base.nm()), file.substr(0, 19));
+    EXPECT_EQ(inputs(base), (values{0, 1, 1, 1}));
+    EXPECT_EQ(outputs(base), (values{1, 0}));
+}
+
+}  // namespace
