@@ -1,7 +1,8 @@
 // The network graph, its propagation and learning, and its file format,
 // instantiated for double.
 #include "mlp/net_graph.tpp"
-#include "mlp/net_pending.tpp"
+#include "mlp/net_learn.tpp"
+#include "mlp/net_file.tpp"
 
 namespace ruzoduvuz {
 

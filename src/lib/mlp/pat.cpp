@@ -10,6 +10,7 @@
 
 #include "ruzoduvuz/text_input.h"
 #include "util/fixed_name.h"
+#include "util/stream_size.h"
 
 namespace ruzoduvuz {
 
@@ -298,21 +299,6 @@ int read_pattern_vector(std::istream& in, T* values, int width)
     if (width == 0)
         return 0;
     return skip_to_values(in) || read_vector(in, values, width);
-}
-
-// Bytes between the read position and the end of the file, or -1 when the
-// stream cannot tell.
-std::int64_t bytes_left(std::istream& in)
-{
-    std::streambuf* buffer = in.rdbuf();
-    const std::streampos here = buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
-    if (here == std::streampos(std::streamoff(-1)))
-        return -1;
-    const std::streampos end = buffer->pubseekoff(0, std::ios_base::end, std::ios_base::in);
-    buffer->pubseekpos(here, std::ios_base::in);
-    if (end == std::streampos(std::streamoff(-1)))
-        return -1;
-    return std::streamoff(end) - std::streamoff(here);
 }
 
 // A header a file could really hold: no negative count, and no more

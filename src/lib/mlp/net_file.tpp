@@ -1,0 +1,284 @@
+// net<T,U>: SNNS network definition files (V1.4-3D), written as a fixed
+// subset of the format and read by searching for the format's keywords.
+// Included by net.cpp.
+#include <ruzoduvuz/net.h>
+#include <ruzoduvuz/text_input.h>
+
+#include "util/stream_size.h"
+
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <string>
+
+namespace ruzoduvuz {
+
+namespace {
+
+const char snns_unit_rule[] =
+    "----|----------|----------|----------|----------|----|----------|----------|----------|-------\n";
+const char snns_default_rule[] =
+    "---------|----------|----|--------|-------|--------------|-------------\n";
+const char snns_connection_rule_start[] = "-------|------|";
+
+// Reals take 8 characters at least, right-aligned, in the stream's
+// floating-point format (the stream's precision is set to 5 by save).
+template <class V>
+void write_real(std::ostream& os, V value)
+{
+    os << std::setw(8) << value;
+}
+
+// Reads a number (or a character) with blanks and line ends before it
+// skipped, then turns skipping off again. False when the read fails.
+template <class V>
+bool read_skipping_blanks(std::istream& is, V& value)
+{
+    is.setf(std::ios_base::skipws);
+    is >> value;
+    is.unsetf(std::ios_base::skipws);
+    return !is.fail();
+}
+
+// Copies up to max characters of the current line into buffer (which holds
+// max + 1) and terminates it; the line end is left in the stream.
+void read_line_start(std::istream& is, char* buffer, int max)
+{
+    int length = 0;
+    while (length < max) {
+        const int c = is.peek();
+        if (c == std::char_traits<char>::eof() || c == '\n')
+            break;
+        buffer[length++] = static_cast<char>(is.get());
+    }
+    buffer[length] = '\0';
+}
+
+// Searches for each keyword in turn: 0 when all were found, 1 otherwise.
+int skip_to(std::istream& is, const char* keyword, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        if (cherche(&is, keyword))
+            return 1;
+    return 0;
+}
+
+// The fields of one line of the unit definition section that the network
+// keeps: the act column is not read.
+template <class T>
+struct snns_unit_line {
+    char name[10];
+    int type;
+    int x, y, z;
+    T bias;
+};
+
+// Reads the line of unit number (from 1) expected: 0, or 1 when the line
+// has another number or cannot be read.
+template <class T>
+int read_unit_line(std::istream& is, int expected, snns_unit_line<T>& line)
+{
+    int number = 0;
+    if (!read_skipping_blanks(is, number) || number != expected)
+        return 1;
+    // Number and typeName columns, whatever their widths.
+    if (skip_to(is, "|", 2))
+        return 1;
+    // The blank after the bar and the 8 characters of the name column.
+    read_line_start(is, line.name, 9);
+    // Rest of the name column, then the act column.
+    if (skip_to(is, "|", 2) || !read_skipping_blanks(is, line.bias) || skip_to(is, "| "))
+        return 1;
+    char letter = 0;
+    if (!(is >> letter))
+        return 1;
+    switch (letter) {
+    case 'i': line.type = 0; break;
+    case 'h': line.type = 1; break;
+    case 'o': line.type = 2; break;
+    default: return 1;
+    }
+    char comma = 0;
+    if (skip_to(is, "|") || !read_skipping_blanks(is, line.x) ||
+        !read_skipping_blanks(is, comma) || !read_skipping_blanks(is, line.y) ||
+        !read_skipping_blanks(is, comma) || !read_skipping_blanks(is, line.z))
+        return 1;
+    return skip_to(is, "\n");
+}
+
+}  // namespace
+
+template <class T, class U>
+int net<T, U>::save(const char* file) const
+{
+    std::ofstream os(file);
+    if (!os) {
+        std::cout << "Ouverture de " << file << " impossible.\n";
+        return 1;
+    }
+    return save(os);
+}
+
+template <class T, class U>
+int net<T, U>::save(std::ostream& os) const
+{
+    if (os.fail()) {
+        std::cout << "Stream non ouvert : ecriture impossible.\n";
+        return 1;
+    }
+    os.precision(5);
+    os << "SNNS network definition file V1.4-3D\n"
+          "generated at Thu May 09 10:11:49 1996\n\n"
+          "network name : " << name_ << "\n"
+          "source files :\n"
+          "no. of units : " << nu_ << "\n"
+          "no. of connections : " << nl_ << "\n"
+          "no. of unit types : 0\nno. of site types : 0\n\n\n"
+          "learning function : Std_Backpropagation\n"
+          "update function : Topological_Order\n\n\n"
+          "unit default section :\n\n"
+          "act      | bias     | st | subnet | layer | act func     | out func\n"
+       << snns_default_rule
+       << " 0.00000 |  0.00000 | h  |      0 |     1 | Act_Logistic | Out_Identity\n"
+       << snns_default_rule
+       << "\n\nunit definition section :\n\n"
+          "no. | typeName | unitName | act      | bias     | st | position | act func | out func | sites\n"
+       << snns_unit_rule;
+
+    const unit<T>* const units = u_.get();
+    for (int i = 0; i < nu_; ++i) {
+        const unit<T>& v = units[i];
+        os << std::setw(3) << i + 1 << " |          | " << std::setw(8) << v.nm() << " | ";
+        write_real(os, v.o());
+        os << " | ";
+        write_real(os, v.bi());
+        os << " | " << (v.t() == 0 ? "i  | " : v.t() == 2 ? "o  | " : "h  | ")
+           << std::setw(2) << v.x() << "," << std::setw(2) << v.y() << "," << std::setw(2)
+           << v.z() << " |||\n";
+    }
+
+    os << snns_unit_rule << "\n\n"
+       << "connection definition section :\n\n"
+          "target | site | source:weight\n"
+       << snns_connection_rule_start << std::string(108, '-') << "\n";
+    const neur_link<U>* const lists = l_.get();
+    for (int k = 0; k < nac_; ++k) {
+        const lelm<U>* const links = lists[k].le();
+        os << " " << std::setw(5) << lists[k].ta() + 1 << " |      | ";
+        for (int j = 0; j < lists[k].nl(); ++j) {
+            if (j > 0)
+                os << (j % 8 == 0 ? ", \n                " : ", ");
+            os << std::setw(3) << links[j].org() + 1 << ":";
+            write_real(os, links[j].w());
+        }
+        os << "\n";
+    }
+    os << snns_connection_rule_start << std::string(112, '-') << "\n";
+    return 0;
+}
+
+template <class T, class U>
+int net<T, U>::load(const char* file)
+{
+    std::cout << "Chargement du reseau " << file << "\n";
+    std::ifstream is(file);
+    if (!is) {
+        std::cout << "Fichier " << file << " introuvable.\n";
+        return 1;
+    }
+    return load(is);
+}
+
+template <class T, class U>
+int net<T, U>::load(std::istream& is)
+{
+    if (is.fail()) {
+        std::cout << "Stream mal ouvert : lecture impossible.\n";
+        return 1;
+    }
+    // Keyword searches and single characters must see blanks and line ends;
+    // skipping is turned on only around numeric reads.
+    is.unsetf(std::ios_base::skipws);
+
+    if (skip_to(is, "network name : "))
+        return 1;
+    char name[12];
+    read_line_start(is, name, 11);
+
+    // Counts are checked before anything is made from them: a unit line
+    // takes more than one character, so a count beyond what the stream
+    // still holds cannot be true.
+    int units = 0;
+    int links = 0;
+    if (skip_to(is, "no. of units :") || !read_skipping_blanks(is, units) || units < 0)
+        return 1;
+    const long long left = bytes_left(is);
+    if (left >= 0 && units > left)
+        return 1;
+    if (skip_to(is, "no. of connections :") || !read_skipping_blanks(is, links) || links < 0)
+        return 1;
+
+    // Past the column titles and the rule under them.
+    if (skip_to(is, "unit definition section :") || skip_to(is, "sites") || skip_to(is, "\n", 2))
+        return 1;
+
+    init(name, units, links, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+    for (int i = 0; i < units; ++i) {
+        snns_unit_line<T> line;
+        if (read_unit_line(is, i + 1, line))
+            return 1;
+        if (line.type == 0)
+            ++ni_;
+        if (line.type == 2 && no_++ == 0)
+            fo_ = i;
+        u_[i].set(line.name, line.type, line.x, line.y, line.z, line.bias, T(0));
+    }
+
+    if (skip_to(is, "connection definition section :") || skip_to(is, "weight"))
+        return 1;
+    // The rest of the title line and the rule under it, if they are there.
+    skip_to(is, "\n", 2);
+
+    // Target lines until the announced number of pairs has been read. Unit
+    // numbers outside 1..units are refused before any link is made.
+    int pairs = 0;
+    while (pairs < links) {
+        int target = 0;
+        if (!read_skipping_blanks(is, target) || target < 1 || target > units ||
+            skip_to(is, "|", 2) || net<T, U>::add_link(target - 1, 0))
+            return 1;
+        char next = ',';
+        while (next == ',') {
+            int origin = 0;
+            U weight = 0;
+            if (!read_skipping_blanks(is, origin) || origin < 1 || origin > units ||
+                skip_to(is, ":") || !read_skipping_blanks(is, weight) ||
+                net<T, U>::add_le(target - 1, origin - 1, weight))
+                return 1;
+            ++pairs;
+            if (!(is >> next))
+                next = '\0';
+        }
+    }
+
+    // The closing rule.
+    std::string rule;
+    read_skipping_blanks(is, rule);
+    return 0;
+}
+
+template <class T, class U>
+std::ostream& operator<<(std::ostream& os, const net<T, U>& r)
+{
+    r.save(os);
+    return os;
+}
+
+template <class T, class U>
+std::istream& operator>>(std::istream& is, net<T, U>& r)
+{
+    r.load(is);
+    return is;
+}
+
+}  // namespace ruzoduvuz

@@ -1,0 +1,244 @@
+// net<T,U>: forward propagation, random initialisation and on-line
+// back-propagation over a pattern base. Included by net.cpp.
+#include <ruzoduvuz/net.h>
+#include <ruzoduvuz/pat.h>
+
+#include "mlp/training_progress.h"
+#include "util/seed.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+#include <vector>
+
+namespace ruzoduvuz {
+
+namespace {
+
+// Size of a working array for a count that may be negative.
+std::size_t working_size(int count)
+{
+    return static_cast<std::size_t>(count > 0 ? count : 0);
+}
+
+}  // namespace
+
+template <class T, class U>
+int net<T, U>::prop()
+{
+    unit<T>* const units = u_.get();
+    const neur_link<U>* const lists = l_.get();
+    std::vector<char> computed(working_size(nu_));
+    for (int i = 0; i < nu_; ++i)
+        computed[i] = units[i].t() == 0;
+
+    // Passes over the lists until every output is computed; a pass that
+    // computes nothing means the rest depends on a loop or on a unit that
+    // nothing computes. Lists in topological order need one pass.
+    int outputs_done = 0;
+    int computed_last_pass = -1;
+    while (outputs_done < no_) {
+        if (computed_last_pass == 0) {
+            std::cout << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
+            return 1;
+        }
+        computed_last_pass = 0;
+        for (int k = 0; k < nac_; ++k) {
+            const int target = lists[k].ta();
+            if (computed[target])
+                continue;
+            const lelm<U>* const links = lists[k].le();
+            const int n = lists[k].nl();
+            bool ready = true;
+            for (int j = 0; j < n && ready; ++j)
+                ready = computed[links[j].org()];
+            if (!ready)
+                continue;
+            T s = 0;
+            for (int j = 0; j < n; ++j)
+                s += units[links[j].org()].o() * links[j].w();
+            units[target].set_o(T(1) / (T(1) + std::exp(-s - units[target].bi())));
+            computed[target] = 1;
+            ++computed_last_pass;
+            if (units[target].t() == 2)
+                ++outputs_done;
+        }
+    }
+    return 0;
+}
+
+template <class T, class U>
+int net<T, U>::prop(const pat<T>& p, int i)
+{
+    if (p.ni() != ni_ || i < 0 || i >= p.np())
+        return 1;
+    // The k-th input unit in unit order takes the k-th input value; never
+    // more than ni() of them, whatever the unit types say.
+    const T* const in = p.vi()[i];
+    unit<T>* const units = u_.get();
+    for (int j = 0, k = 0; j < nu_ && k < ni_; ++j)
+        if (units[j].t() == 0)
+            units[j].set_o(in[k++]);
+    return prop();
+}
+
+template <class T, class U>
+void net<T, U>::rand_w(U lo, U hi)
+{
+    reseed_system_generator();
+    // 15 bits of each draw over 32767, so that both ends can come out.
+    auto draw = [lo, hi]() { return (hi - lo) * (std::rand() & 0x7FFF) / 32767 + lo; };
+    unit<T>* const units = u_.get();
+    neur_link<U>* const lists = l_.get();
+    for (int k = 0; k < nac_; ++k) {
+        lelm<U>* const links = lists[k].le();
+        for (int j = 0; j < lists[k].nl(); ++j)
+            links[j].set_w(draw());
+        units[lists[k].ta()].set_bi(draw());
+    }
+}
+
+template <class T, class U>
+T net<T, U>::learn_p(int k, U e, U r)
+{
+    neur_link<U>& list = l_[k];
+    unit<T>* const units = u_.get();
+    unit<T>& target = units[list.ta()];
+    const T o = target.o();
+    const T d = o * (1 - o);
+    const U c = e * (r * d);
+    lelm<U>* const links = list.le();
+    const int n = list.nl();
+    for (int j = 0; j < n; ++j)
+        links[j].set_w(links[j].w() + c * units[links[j].org()].o());
+    target.set_bi(target.bi() + c);
+    return d;
+}
+
+template <class T, class U>
+void net<T, U>::learn(int ta, U e, U r)
+{
+    const int k = net<T, U>::get_link(ta);
+    if (k >= 0)
+        learn_p(k, e, r);
+}
+
+template <class T, class U>
+int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
+{
+    if (p.ni() != ni_ || p.no() != no_) {
+        std::cout << "La base d'exemple est incompatible avec le reseau.\n";
+        return 1;
+    }
+    if (verbose)
+        std::cout << "Apprentissage du reseau " << name_ << "...\n";
+    reseed_system_generator();
+
+    const int patterns = p.np() > 0 ? p.np() : 0;
+    std::vector<T> error(working_size(nu_));      // error term of each unit
+    std::vector<int> expected(working_size(nu_));  // reports each unit waits for
+    std::vector<int> received(working_size(nu_));  // reports it has received
+    std::vector<char> done(working_size(nac_));
+    std::vector<std::uint64_t> keys(working_size(patterns));
+    std::vector<int> order(working_size(patterns));
+
+    unit<T>* const units = u_.get();
+    const neur_link<U>* const lists = l_.get();
+
+    // A unit waits for one report per link out of it, and an output unit
+    // for its target value too.
+    for (int k = 0; k < nac_; ++k)
+        if (units[lists[k].ta()].t() == 2)
+            expected[lists[k].ta()] = 1;
+    for (int k = 0; k < nac_; ++k)
+        for (int j = 0; j < lists[k].nl(); ++j)
+            ++expected[lists[k].le()[j].org()];
+
+    const training_progress progress(ncyc, verbose);
+
+    // Hands the error term of list k's target back to its origins, through
+    // the weights as they stand after the list's own update.
+    auto report = [&](int k, T target_error) {
+        const lelm<U>* const links = lists[k].le();
+        const int n = lists[k].nl();
+        for (int j = 0; j < n; ++j) {
+            error[links[j].org()] += links[j].w() * target_error;
+            ++received[links[j].org()];
+        }
+        done[k] = 1;
+    };
+
+    T total = 0;
+    for (int c = 0; c < ncyc; ++c) {
+        progress.show(c);
+        random_order(order.data(), keys.data(), patterns);
+        for (int n = 0; n < patterns; ++n) {
+            const int q = order[n];
+            if (prop(p, q) != 0)
+                return 1;
+            std::fill(error.begin(), error.end(), T(0));
+            std::fill(received.begin(), received.end(), 0);
+
+            // Output units, matched to the target values in list order; no
+            // more than no() of them take a target value.
+            const T* const wanted = p.vo()[q];
+            int m = 0;
+            for (int k = 0; k < nac_; ++k) {
+                const int t = lists[k].ta();
+                done[k] = 0;
+                if (units[t].t() != 2 || m >= no_)
+                    continue;
+                const T e = wanted[m++] - units[t].o();
+                total += std::abs(e);
+                const T d = learn_p(k, e, r);
+                error[t] = d * e;
+                report(k, error[t]);
+            }
+
+            // Hidden units, from the last list back, each once every unit it
+            // feeds has reported; sweeps repeat while they make progress.
+            if (m == 0)
+                continue;
+            int left = nac_ - m;
+            int processed = 1;
+            while (left > 0 && processed > 0) {
+                processed = 0;
+                for (int k = nac_ - 1; k >= 0; --k) {
+                    const int t = lists[k].ta();
+                    if (done[k] || received[t] != expected[t])
+                        continue;
+                    const T d = learn_p(k, error[t], r);
+                    error[t] *= d;
+                    report(k, error[t]);
+                    ++processed;
+                }
+                left -= processed;
+            }
+        }
+    }
+    progress.finish();
+    if (err)
+        *err = total;
+    return 0;
+}
+
+template <class T, class U>
+void net<T, U>::af_out(int verbose) const
+{
+    std::cout.precision(5);
+    const unit<T>* const units = u_.get();
+    for (int i = fo_; i < nu_; ++i) {
+        if (units[i].t() != 2)
+            continue;
+        if (verbose)
+            std::cout << std::setw(3) << i << " : " << std::setw(7) << units[i].o()
+                      << " (" << units[i].nm() << ")\n";
+        else
+            std::cout << std::setw(7) << units[i].o() << " ";
+    }
+    std::cout << (verbose ? "\n\n" : "\n");
+}
+
+}  // namespace ruzoduvuz

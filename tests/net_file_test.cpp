@@ -1,0 +1,393 @@
+// SNNS network definition files: the bytes the writer produces, reading
+// them back, files written by the simulator itself, and malformed files.
+#include <ruzoduvuz/net.h>
+
+#include "cout_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using network = net<double, double>;
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream is(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
+}
+
+std::string fixture(const char* name)
+{
+    return std::string(RUZODUVUZ_FIXTURES) + "/" + name;
+}
+
+// A file name in this test's own temporary folder.
+std::string temp_path(const char* name)
+{
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return testing::TempDir() + info->test_suite_name() + "_" + info->name() + "_" + name;
+}
+
+std::string saved(const network& r)
+{
+    std::ostringstream os;
+    EXPECT_EQ(r.save(os), 0);
+    return os.str();
+}
+
+network pmc_2_3_1()
+{
+    int sizes[] = {2, 3, 1};
+    return network("xor", 3, sizes);
+}
+
+double logistic(double x)
+{
+    return 1 / (1 + std::exp(-x));
+}
+
+TEST(NetSave, PerceptronFileHasTheExactBytes)
+{
+    const network r = pmc_2_3_1();
+    const std::string expected = read_file(fixture("pmc_2_3_1.net"));
+    ASSERT_EQ(expected.size(), 1806u);
+
+    const std::string path = temp_path("xor.net");
+    cout_capture out;
+    EXPECT_EQ(r.save(path.c_str()), 0);
+    EXPECT_EQ(read_file(path), expected);
+
+    std::ostringstream os;
+    os << r;
+    EXPECT_EQ(os.str(), expected);
+    EXPECT_EQ(os.precision(), 5);
+    EXPECT_EQ(out.str(), "");
+    std::remove(path.c_str());
+}
+
+TEST(NetSave, RealsTakeEightCharactersWithFiveDigits)
+{
+    // One hidden unit with output 2/3 and bias -0.12345678 at (-3, 12, 0).
+    network r;
+    r.add_neur("ab", 1, -3, 12, 0, -0.12345678, 2.0 / 3);
+    r.add_neur("longer_name", 2, 0, 0, 0, 123456, 1e-07);
+    const std::string text = saved(r);
+    EXPECT_NE(text.find("\n  1 |          |       ab |  0.66667 | -0.12346 | h  | -3,12, 0 |||\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\n  2 |          | longer_name |    1e-07 | 1.2346e+05 | o  |  0, 0, 0 |||\n"),
+              std::string::npos);
+}
+
+TEST(NetSave, LongListsBreakAfterEveryEighthPair)
+{
+    // Unit 20 takes links from units 0 to 19.
+    int ta[] = {20};
+    int n[] = {20};
+    int from[20];
+    for (int i = 0; i < 20; ++i)
+        from[i] = i;
+    int* org[] = {from};
+    network r("wide", 21, 20, 1, 20, 1, 20, ta, n, org);
+    const double weights[] = {0.5, -0.25, 1e-07, 2.0 / 3, -1.5, 3, 0.125, -2, 10};
+    for (int j = 0; j < 9; ++j)
+        r.l()[0].le()[j].set_w(weights[j]);
+
+    const std::string line =
+        "    21 |      |   1:     0.5,   2:   -0.25,   3:   1e-07,   4: 0.66667,   5:    -1.5,"
+        "   6:       3,   7:   0.125,   8:      -2, \n"
+        "                  9:      10,  10:       0,  11:       0,  12:       0,  13:       0,"
+        "  14:       0,  15:       0,  16:       0, \n"
+        "                 17:       0,  18:       0,  19:       0,  20:       0\n";
+    EXPECT_NE(saved(r).find("-\n" + line + "-------|------|-"), std::string::npos);
+}
+
+TEST(NetSave, EmptyListGivesATargetLineWithoutPairs)
+{
+    network r;
+    r.add_neur("a", 0, 0, 0, 0, 0, 0);
+    r.add_neur("b", 2, 1, 0, 0, 0, 0);
+    r.add_link(1, 0);
+    EXPECT_NE(saved(r).find("-\n     2 |      | \n-------|------|-"), std::string::npos);
+}
+
+TEST(NetSave, FailedStreamOrUnopenableFileIsReported)
+{
+    const network r = pmc_2_3_1();
+    {
+        std::ostringstream os;
+        os.setstate(std::ios::failbit);
+        cout_capture out;
+        EXPECT_EQ(r.save(os), 1);
+        EXPECT_EQ(out.str(), "Stream non ouvert : ecriture impossible.\n");
+    }
+    const std::string path = temp_path("missing_folder/xor.net");
+    cout_capture out;
+    EXPECT_EQ(r.save(path.c_str()), 1);
+    EXPECT_EQ(out.str(), "Ouverture de " + path + " impossible.\n");
+}
+
+TEST(NetLoad, MissingFileOrFailedStreamIsReported)
+{
+    network r;
+    const std::string path = temp_path("absent.net");
+    {
+        cout_capture out;
+        EXPECT_EQ(r.load(path.c_str()), 1);
+        EXPECT_EQ(out.str(), "Chargement du reseau " + path + "\nFichier " + path + " introuvable.\n");
+    }
+    std::istringstream is(read_file(fixture("pmc_2_3_1.net")));
+    is.setstate(std::ios::failbit);
+    cout_capture out;
+    EXPECT_EQ(r.load(is), 1);
+    EXPECT_EQ(out.str(), "Stream mal ouvert : lecture impossible.\n");
+    EXPECT_EQ(r.nu(), 0);
+}
+
+TEST(NetLoad, PerceptronFileComesBackWithItsCountsTypesAndLinks)
+{
+    cout_capture out;
+    network r(fixture("pmc_2_3_1.net").c_str());
+    EXPECT_EQ(out.str(), "Chargement du reseau " + fixture("pmc_2_3_1.net") + "\n");
+    EXPECT_STREQ(r.nm(), "xor");
+    EXPECT_EQ(r.nu(), 6);
+    EXPECT_EQ(r.nl(), 9);
+    EXPECT_EQ(r.nac(), 4);
+    EXPECT_EQ(r.ni(), 2);
+    EXPECT_EQ(r.no(), 1);
+    EXPECT_EQ(r.fo(), 5);
+    const int types[] = {0, 0, 1, 1, 1, 2};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(r.u()[i].t(), types[i]) << i;
+        EXPECT_EQ(r.u()[i].o(), 0) << i;
+        EXPECT_EQ(r.u()[i].nm(), "  Unite " + std::to_string(i)) << i;
+    }
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(r.l()[k].ta(), k + 2) << k;
+    EXPECT_EQ(r.l()[3].nl(), 3);
+    EXPECT_EQ(r.l()[3].le()[2].org(), 4);
+    EXPECT_EQ(r.prop(), 0);
+    EXPECT_EQ(r.u()[5].o(), 0.5);
+}
+
+// Compares two networks as a save and load round trip keeps them.
+void expect_same_network(const network& loaded, const network& original)
+{
+    ASSERT_EQ(loaded.nu(), original.nu());
+    EXPECT_EQ(loaded.nl(), original.nl());
+    ASSERT_EQ(loaded.nac(), original.nac());
+    EXPECT_EQ(loaded.ni(), original.ni());
+    EXPECT_EQ(loaded.no(), original.no());
+    for (int i = 0; i < original.nu(); ++i) {
+        const unit<double>& a = loaded.u()[i];
+        const unit<double>& b = original.u()[i];
+        EXPECT_EQ(a.t(), b.t()) << i;
+        EXPECT_EQ(a.x(), b.x()) << i;
+        EXPECT_EQ(a.y(), b.y()) << i;
+        EXPECT_EQ(a.z(), b.z()) << i;
+        EXPECT_NEAR(a.bi(), b.bi(), 5e-5 * std::fabs(b.bi())) << i;
+        EXPECT_EQ(a.o(), 0) << i;
+    }
+    for (int k = 0; k < original.nac(); ++k) {
+        const neur_link<double>& a = loaded.l()[k];
+        const neur_link<double>& b = original.l()[k];
+        EXPECT_EQ(a.ta(), b.ta()) << k;
+        ASSERT_EQ(a.nl(), b.nl()) << k;
+        for (int j = 0; j < b.nl(); ++j) {
+            EXPECT_EQ(a.le()[j].org(), b.le()[j].org()) << k << "," << j;
+            EXPECT_NEAR(a.le()[j].w(), b.le()[j].w(), 5e-5 * std::fabs(b.le()[j].w()))
+                << k << "," << j;
+        }
+    }
+}
+
+TEST(NetLoad, RoundTripKeepsStructureAndFiveDigits)
+{
+    // An output placed before a hidden unit, positions of two digits, and
+    // values that need rounding.
+    network original("a_long_network_name", 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+    original.add_neur("in0", 0, 0, 0, 0, 0, 0.9);
+    original.add_neur("in1", 0, 0, 1, 0, 0, 0);
+    original.add_neur("out", 2, 2, 0, 0, 0.123456789, 0);
+    original.add_neur("hid", 1, 1, 10, 3, -987.654321, 0);
+    original.add_neur("abcdefghij", 1, 12, -4, 7, 1e-07, 0);
+    original.add_link(2, 0);
+    original.add_le(2, 3, -2.0 / 3);
+    original.add_le(2, 4, 1234567.0);
+    original.add_link(3, 0);
+    original.add_le(3, 0, 0.1);
+    original.add_le(3, 1, -0.000123456);
+    original.add_link(4, 0);
+    original.add_le(4, 1, 42);
+
+    const std::string path = temp_path("round.net");
+    cout_capture out;
+    ASSERT_EQ(original.save(path.c_str()), 0);
+    network loaded;
+    ASSERT_EQ(loaded.load(path.c_str()), 0);
+    expect_same_network(loaded, original);
+    EXPECT_EQ(loaded.fo(), 2);
+    EXPECT_STREQ(loaded.nm(), "a_long_netw");
+    EXPECT_STREQ(loaded.u()[0].nm(), "      in0");
+    EXPECT_STREQ(loaded.u()[4].nm(), " abcdefgh");
+
+    // Through the stream operators as well.
+    std::stringstream ss;
+    ss << original;
+    network streamed;
+    ss >> streamed;
+    expect_same_network(streamed, original);
+    std::remove(path.c_str());
+}
+
+TEST(NetLoad, TargetsAndOriginsInAnyOrderComeBackSorted)
+{
+    std::string text = read_file(fixture("pmc_2_3_1.net"));
+    const std::string lists =
+        "     6 |      |   5:    0.25,   3:    -0.5,   4:       1\n"
+        "     3 |      |   2:       2,   1:       3\n"
+        "     5 |      |   1:       0,   2:       0\n"
+        "     4 |      |   1:       0,   2:       0\n";
+    const std::size_t start = text.find("     3 |");
+    const std::size_t end = text.find("-------|------|", start);
+    text.replace(start, end - start, lists);
+
+    std::istringstream is(text);
+    network r;
+    ASSERT_EQ(r.load(is), 0);
+    ASSERT_EQ(r.nac(), 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(r.l()[k].ta(), k + 2);
+    const neur_link<double>& out = r.l()[3];
+    ASSERT_EQ(out.nl(), 3);
+    const double weights[] = {-0.5, 1, 0.25};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(out.le()[j].org(), j + 2);
+        EXPECT_EQ(out.le()[j].w(), weights[j]);
+    }
+    EXPECT_EQ(r.l()[0].le()[0].w(), 3);
+    EXPECT_EQ(r.l()[0].le()[1].w(), 2);
+}
+
+TEST(NetLoad, FileOfTheSimulatorWithTypesAndSitesSections)
+{
+    cout_capture out;
+    network r;
+    ASSERT_EQ(r.load(fixture("snns_3_2_1.net").c_str()), 0);
+    EXPECT_STREQ(r.nm(), "parity3");
+    EXPECT_EQ(r.nu(), 6);
+    EXPECT_EQ(r.nl(), 7);
+    EXPECT_EQ(r.nac(), 3);
+    EXPECT_EQ(r.ni(), 3);
+    EXPECT_EQ(r.no(), 1);
+    EXPECT_EQ(r.fo(), 5);
+
+    struct {
+        const char* name;
+        int type, x, y;
+        double bias;
+    } const units[] = {
+        {" in_1    ", 0, 1, 1, 0},    {" in_2    ", 0, 1, 2, 0},   {" in_3    ", 0, 1, 3, 0},
+        {" hid_1   ", 1, 6, 3, -1.2}, {" hid_2   ", 1, 6, 4, 0.3}, {" output_u", 2, 11, 3, 0.45},
+    };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_STREQ(r.u()[i].nm(), units[i].name) << i;
+        EXPECT_EQ(r.u()[i].t(), units[i].type) << i;
+        EXPECT_EQ(r.u()[i].x(), units[i].x) << i;
+        EXPECT_EQ(r.u()[i].y(), units[i].y) << i;
+        EXPECT_EQ(r.u()[i].z(), 0) << i;
+        EXPECT_EQ(r.u()[i].bi(), units[i].bias) << i;
+        EXPECT_EQ(r.u()[i].o(), 0) << i;
+    }
+
+    struct {
+        int target, origin;
+        double weight;
+    } const links[] = {
+        {3, 0, 1.25}, {3, 1, -0.75}, {3, 2, 2.5}, {4, 0, 0.5}, {4, 2, -0.25}, {5, 3, 1.5}, {5, 4, -2},
+    };
+    int k = -1;
+    int j = 0;
+    for (const auto& link : links) {
+        if (k < 0 || r.l()[k].ta() != link.target) {
+            ++k;
+            j = 0;
+            ASSERT_LT(k, r.nac());
+            EXPECT_EQ(r.l()[k].ta(), link.target);
+        }
+        EXPECT_EQ(r.l()[k].le()[j].org(), link.origin) << link.target;
+        EXPECT_EQ(r.l()[k].le()[j].w(), link.weight) << link.target;
+        ++j;
+    }
+
+    // Inputs (1, 0, 1).
+    r.u()[0].set_o(1);
+    r.u()[2].set_o(1);
+    EXPECT_EQ(r.prop(), 0);
+    const double hid1 = logistic(1.25 + 2.5 - 1.2);
+    const double hid2 = logistic(0.5 - 0.25 + 0.3);
+    EXPECT_DOUBLE_EQ(r.u()[3].o(), hid1);
+    EXPECT_DOUBLE_EQ(r.u()[4].o(), hid2);
+    EXPECT_DOUBLE_EQ(r.u()[5].o(), logistic(1.5 * hid1 - 2 * hid2 + 0.45));
+}
+
+TEST(NetLoad, MalformedFilesAreRefused)
+{
+    const std::string good = read_file(fixture("pmc_2_3_1.net"));
+    struct {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* message;
+    } const cases[] = {
+        {"unit number out of sequence", "  4 |          |  Unite 3", "  7 |          |  Unite 3", ""},
+        {"unknown type letter", "0 | h  |  1, 1, 0", "0 | x  |  1, 1, 0", ""},
+        {"target 0", "     3 |      |", "     0 |      |", ""},
+        {"target beyond the units", "     3 |      |", "     7 |      |", ""},
+        {"origin 0", "   3:       0,   4:", "   0:       0,   4:", ""},
+        {"origin beyond the units", "   3:       0,   4:", "  70:       0,   4:", ""},
+        {"same target twice", "     4 |      |", "     3 |      |", "Le lien vers 2 existe deja.\n"},
+        {"fewer pairs than announced", "no. of connections : 9", "no. of connections : 10", ""},
+        {"negative unit count", "no. of units : 6", "no. of units : -6", ""},
+        {"negative connection count", "no. of connections : 9", "no. of connections : -9", ""},
+        {"more units than bytes", "no. of units : 6", "no. of units : 2000000000", ""},
+        {"no unit section", "unit definition section :", "unit list :", ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = good;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        text.replace(at, std::string(c.from).size(), c.to);
+
+        std::istringstream is(text);
+        network r;
+        cout_capture out;
+        EXPECT_EQ(r.load(is), 1) << c.what;
+        EXPECT_EQ(out.str(), c.message) << c.what;
+        for (int k = 0; k < r.nac(); ++k)
+            for (int j = 0; j < r.l()[k].nl(); ++j) {
+                EXPECT_GE(r.l()[k].le()[j].org(), 0) << c.what;
+                EXPECT_LT(r.l()[k].le()[j].org(), r.nu()) << c.what;
+            }
+    }
+}
+
+TEST(NetLoad, CountsThatCannotBeTrueLeaveTheNetworkAsItWas)
+{
+    std::string text = read_file(fixture("pmc_2_3_1.net"));
+    text.replace(text.find("no. of units : 6"), 16, "no. of units : 100000");
+    std::istringstream is(text);
+    network r = pmc_2_3_1();
+    EXPECT_EQ(r.load(is), 1);
+    EXPECT_EQ(r.nu(), 6);
+    EXPECT_EQ(r.nac(), 4);
+    EXPECT_STREQ(r.nm(), "xor");
+}
+
+}  // namespace
