@@ -1,0 +1,344 @@
+// mlp<T,U>: the layer table, construction, addressing by (layer, index),
+// per-layer editing, reading and the dump. Included by mlp.cpp only.
+#include <ruzoduvuz/mlp.h>
+
+#include "util/exact_array.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace ruzoduvuz {
+
+template <class T, class U>
+mlp<T, U>::mlp() : net<T, U>(), nc_(0)
+{
+}
+
+template <class T, class U>
+mlp<T, U>::mlp(const char* nm, int nc, int* couch) : net<T, U>(), nc_(0)
+{
+    init(nm, nc, couch);
+}
+
+template <class T, class U>
+mlp<T, U>::mlp(const mlp& other) : net<T, U>(other), nc_(0)
+{
+    set_table(other.couch_.get(), other.nc_);
+}
+
+template <class T, class U>
+mlp<T, U>& mlp<T, U>::operator=(const mlp& other)
+{
+    if (this == &other)
+        return *this;
+    net<T, U>::operator=(other);
+    set_table(other.couch_.get(), other.nc_);
+    return *this;
+}
+
+template <class T, class U>
+mlp<T, U>::~mlp() = default;
+
+template <class T, class U>
+void mlp<T, U>::init(const char* nm, int nc, int* couch)
+{
+    set_table(couch, nc);
+    this->pmc(nm, nc, couch);
+}
+
+template <class T, class U>
+void mlp<T, U>::empty()
+{
+    net<T, U>::empty();
+    set_table(nullptr, 0);
+}
+
+template <class T, class U>
+void mlp<T, U>::aff() const
+{
+    std::cout << "\nPerceptron Multi-couches : " << nc_ << " couches :\n"
+              << "--------------------------\n";
+    net<T, U>::aff();
+}
+
+// ------------------------------------------------------ table and addressing
+
+template <class T, class U>
+void mlp<T, U>::set_table(const int* couch, int nc)
+{
+    couch_ = exact_array<int>(nc);
+    nc_ = 0;
+    if (nc > 0) {
+        std::copy(couch, couch + nc, couch_.get());
+        nc_ = nc;
+    }
+}
+
+template <class T, class U>
+int mlp<T, U>::layer_start(int k) const
+{
+    int start = 0;
+    for (int i = 0; i < k; ++i)
+        start += couch_[i];
+    return start;
+}
+
+template <class T, class U>
+int mlp<T, U>::get_neur(int k, int a) const
+{
+    if (k < 0 || k >= nc_ || a < 0 || a >= couch_[k])
+        return -1;
+    return layer_start(k) + a;
+}
+
+template <class T, class U>
+int mlp<T, U>::get_link(int k, int a)
+{
+    const int unit_number = get_neur(k, a);
+    return unit_number < 0 ? -1 : this->get_link(unit_number);
+}
+
+// ----------------------------------------------------------- roles of units
+
+template <class T, class U>
+void mlp<T, U>::set_layer_type(int k, int t)
+{
+    const int start = layer_start(k);
+    for (int i = start; i < start + couch_[k]; ++i)
+        this->u_[i].set_t(t);
+}
+
+template <class T, class U>
+void mlp<T, U>::recount_roles()
+{
+    this->ni_ = 0;
+    this->no_ = 0;
+    this->fo_ = this->nu_;
+    for (int i = 0; i < this->nu_; ++i) {
+        const int t = this->u_[i].t();
+        if (t == 0) {
+            ++this->ni_;
+        } else if (t == 2) {
+            if (this->no_ == 0)
+                this->fo_ = i;
+            ++this->no_;
+        }
+    }
+}
+
+// -------------------------------------------------------- per-layer editing
+
+template <class T, class U>
+bool mlp<T, U>::has_unit(int k, int a) const
+{
+    if (a >= 0 && a < couch_[k])
+        return true;
+    std::cout << "Pas de neurone " << a << " sur la couche " << k << ".\n";
+    return false;
+}
+
+template <class T, class U>
+bool mlp<T, U>::link_ends_exist(int k, int a, int m, int b, int first) const
+{
+    if (k < first || k >= nc_ || m < first || m >= nc_) {
+        std::cout << "Pas de couche " << k << " ou " << m << "!\n";
+        return false;
+    }
+    if (a < 0 || a >= couch_[k] || b < 0 || b >= couch_[m]) {
+        std::cout << "Pas de neurone " << a << " ou " << b << " sur la couche " << k
+                  << " ou " << m << ".\n";
+        return false;
+    }
+    return true;
+}
+
+template <class T, class U>
+void mlp<T, U>::add_neur(const char* nm, int k, T bi, T o)
+{
+    if (k < 0 || k > nc_) {
+        std::cout << "Pas de couche " << k << " a creer." << std::endl;
+        return;
+    }
+    if (k == nc_) {
+        insert_entry(couch_, nc_, nc_, 0);
+        ++nc_;
+    }
+    if (k == 1)
+        set_layer_type(0, 0);
+    else if (k >= 2)
+        set_layer_type(k - 1, 1);
+
+    // The new unit goes just after layer k; every number from p on moves up.
+    const int p = layer_start(k) + couch_[k];
+    insert_entry(this->u_, this->nu_, p, unit<T>());
+    ++this->nu_;
+    for (int i = 0; i < this->nac_; ++i) {
+        neur_link<U>& list = this->l_[i];
+        if (list.ta() >= p)
+            list.set_ta(list.ta() + 1);
+        lelm<U>* elements = list.le();
+        for (int e = 0; e < list.nl(); ++e)
+            if (elements[e].org() >= p)
+                elements[e].set_or(elements[e].org() + 1);
+    }
+
+    ++couch_[k];
+    const int type = k == 0 ? 0 : (k == nc_ - 1 ? 2 : 1);
+    this->u_[p].set(nm, type, k, couch_[k], 0, bi, o);
+    recount_roles();
+}
+
+template <class T, class U>
+int mlp<T, U>::del_neur(int k, int a)
+{
+    if (k < 0 || k >= nc_) {
+        std::cout << "Pas de couche " << k << "!\n";
+        return 1;
+    }
+    if (!has_unit(k, a))
+        return 1;
+    if (net<T, U>::del_neur(layer_start(k) + a) != 0)
+        return 1;
+
+    if (--couch_[k] == 0) {
+        // The layer is gone: drop its entry, and give the layer that now
+        // opens or closes the perceptron its role.
+        const bool was_last = k == nc_ - 1;
+        remove_entry(couch_, nc_, k);
+        --nc_;
+        if (k == 0 && nc_ > 0)
+            set_layer_type(0, 0);
+        if (was_last && nc_ >= 2)
+            set_layer_type(nc_ - 1, 2);
+    }
+    recount_roles();
+    return 0;
+}
+
+template <class T, class U>
+int mlp<T, U>::add_link(int k, int a, int n)
+{
+    if (k < 1 || k >= nc_) {
+        std::cout << "Pas de couche " << k << " accessible en arrivee de lien!\n";
+        return 1;
+    }
+    if (!has_unit(k, a))
+        return 1;
+    return net<T, U>::add_link(layer_start(k) + a, n) != 0 ? 1 : 0;
+}
+
+template <class T, class U>
+int mlp<T, U>::add_link(int k, int a)
+{
+    if (k < 1 || k >= nc_) {
+        std::cout << "Pas de couche " << k << " accessible en arrivee de lien!\n";
+        return 1;
+    }
+    if (add_link(k, a, couch_[k - 1]) != 0)
+        return 1;
+    // One link from every unit of the previous layer, in unit order.
+    const int first_origin = layer_start(k - 1);
+    neur_link<U>& list = this->l_[this->get_link(layer_start(k) + a)];
+    lelm<U>* elements = list.le();
+    for (int e = 0; e < list.nl(); ++e)
+        elements[e].set(first_origin + e, 0);
+    return 0;
+}
+
+template <class T, class U>
+int mlp<T, U>::del_link(int k, int a)
+{
+    if (k < 1 || k >= nc_) {
+        std::cout << "Pas de couche " << k << "!\n";
+        return 1;
+    }
+    if (!has_unit(k, a))
+        return 1;
+    return net<T, U>::del_link(layer_start(k) + a);
+}
+
+template <class T, class U>
+int mlp<T, U>::add_le(int k, int a, int m, int b, U w)
+{
+    if (!link_ends_exist(k, a, m, b, 0))
+        return 1;
+    return net<T, U>::add_le(layer_start(k) + a, layer_start(m) + b, w);
+}
+
+template <class T, class U>
+int mlp<T, U>::del_le(int k, int a, int m, int b)
+{
+    if (!link_ends_exist(k, a, m, b, 1))
+        return 1;
+    return net<T, U>::del_le(layer_start(k) + a, layer_start(m) + b);
+}
+
+// ------------------------------------------------------------------ reading
+
+template <class T, class U>
+int mlp<T, U>::load(const char* file)
+{
+    std::ifstream is(file);
+    if (!is) {
+        std::cout << "Ouverture de " << file << " impossible.\n";
+        return 1;
+    }
+    return load(is);
+}
+
+template <class T, class U>
+int mlp<T, U>::load(std::istream& is)
+{
+    if (net<T, U>::load(is) != 0) {
+        std::cout << "Erreur dans la lecture..." << std::endl;
+        // The old table does not describe what was read: drop it.
+        set_table(nullptr, 0);
+        return 1;
+    }
+    if (couch_) {
+        std::cout << "Heu... il y avait deja qqch dans la table des couches" << std::endl;
+        set_table(nullptr, 0);
+    }
+    if (this->nu_ == 0) {
+        std::cout << "Reseau sans neurones..." << std::endl;
+        return 0;
+    }
+    return trie() != 0 ? 1 : 0;
+}
+
+template <class T, class U>
+std::ostream& operator<<(std::ostream& os, const mlp<T, U>& r)
+{
+    r.save(os);
+    return os;
+}
+
+template <class T, class U>
+std::istream& operator>>(std::istream& is, mlp<T, U>& r)
+{
+    r.load(is);
+    return is;
+}
+
+// ---------------------------------------------------------------- reduction
+
+template <class T, class U>
+void mlp<T, U>::Reduction()
+{
+    if (nc_ != 3) {
+        std::cerr << "mlp<T,U>::Reduction : ne peut se faire QUE sur "
+                  << "un PMC 3 couches" << std::endl;
+        return;
+    }
+    for (int h = 0; h < couch_[1]; ++h)
+        ReductionIndex(h);
+}
+
+template <class T, class U>
+void mlp<T, U>::ReductionIndex(int)
+{
+}
+
+}  // namespace ruzoduvuz
