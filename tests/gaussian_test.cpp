@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -361,6 +362,47 @@ TEST(GaussNet, RandInitAllDrawsKernelByKernel)
         EXPECT_EQ(n.weight(i), 0.1 * ri[3] * 2 / 32767 - 0.1);
     }
     EXPECT_EQ(n.priv->cycle, 0u);
+}
+
+// The exact sequence of draws of every initialiser on kernels with one width
+// per coordinate: kernel by kernel, and within a kernel centre coordinates,
+// widths, weight. Letters: c centre, s width, w weight.
+TEST(GaussNet, InitialisersConsumeDrawsInKernelOrder)
+{
+    struct Case {
+        GaussNet::InitMethod method;
+        const char* perKernel;
+        double centreLo, centreHi;
+    };
+    const Case cases[] = {
+        {&GaussNet::randInitAll, "ccssw", -2, 2},
+        {&GaussNet::randInitWeights, "w", 0, 0},
+        {&GaussNet::randInitCenters, "cc", 0.5, 1.5},
+        {&GaussNet::randInitSigma, "ss", 0, 0},
+        {&GaussNet::randInitWtSig, "ssw", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perKernel);
+        GaussNet n;
+        n.init(2, 2, false);
+        const std::vector<int> r = draws(10);
+        EXPECT_EQ(draws_consumed([&] { (n.*c.method)(2, 0.5, 1.5, 0.1); }),
+                  2 * static_cast<int>(std::strlen(c.perKernel)));
+        std::size_t next = 0;
+        for (unsigned i = 0; i < 2; ++i) {
+            unsigned centre = 0, width = 0;
+            for (const char* p = c.perKernel; *p; ++p) {
+                const int d = r[next++];
+                if (*p == 'c')
+                    EXPECT_EQ(n.gauss(i).center[centre++],
+                              c.centreLo + (c.centreHi - c.centreLo) * d / 32767);
+                else if (*p == 's')
+                    EXPECT_EQ(n.gauss(i).sigma[width++], 0.5 + 1.0 * d / 32767);
+                else
+                    EXPECT_EQ(n.weight(i), 0.1 * d * 2 / 32767 - 0.1);
+            }
+        }
+    }
 }
 
 // Which argument each network initialiser reads, checked by value ranges

@@ -135,6 +135,21 @@ TEST(GaussNetLearn, OutputIsTheWeightedSumOfResponses)
     EXPECT_DOUBLE_EQ(n.weight(1), -1 + err * std::exp(-0.5));
 }
 
+// A kernel of dimension 0 responds 1 whatever its width, which it may not
+// even have: here one without arrays, as a default kernel copied in gives.
+// The rules whose steps read no width still work with it.
+TEST(GaussNetLearn, KernelOfDimensionZeroWithoutArrays)
+{
+    for (Rule rule : {&GaussNet::learnWeights, &GaussNet::learnCenters}) {
+        GaussNet n;
+        n.addGaussian();
+        n.gauss(0) = Gaussian();
+        ASSERT_EQ(n.gauss(0).sigma, nullptr);
+        EXPECT_EQ((n.*rule)({}, 3, 1, 1, 1), 1);
+        EXPECT_EQ(n.weight(0), rule == &GaussNet::learnWeights ? 3 : 1);
+    }
+}
+
 TEST(GaussNetLearn, EmptyNetworkGivesZero)
 {
     GaussNet n;

@@ -243,6 +243,28 @@ TEST(Kohonen, CopyVCReplacesTheListWithCopies)
     EXPECT_EQ(map.Winner, nullptr);
 }
 
+TEST(Kohonen, CopyVCOfTheMapsOwnCodeVectors)
+{
+    // A list holding the code vectors the map already has: they are copied
+    // before the map lets go of them.
+    Kohonen map(1, 2);
+    map.AddVectCode(code_vector({3}, {1, 2}, 7));
+    map.AddVectCode(code_vector({4}, {5, 6}, -2));
+    const std::vector<VectCode*> held = map.VectCodes;
+    map.CopyVC(held);
+    ASSERT_EQ(map.VectCodes.size(), 2u);
+    EXPECT_EQ(map.VectCodes[0]->Coord, Values{3});
+    EXPECT_EQ(map.VectCodes[0]->Vect, (Values{1, 2}));
+    EXPECT_EQ(map.VectCodes[0]->Class, 7);
+    EXPECT_EQ(map.VectCodes[1]->Coord, Values{4});
+    EXPECT_EQ(map.VectCodes[1]->Vect, (Values{5, 6}));
+    EXPECT_EQ(map.VectCodes[1]->Class, -2);
+
+    // The list itself: once it is cleared there is nothing left to copy.
+    map.CopyVC(map.VectCodes);
+    EXPECT_TRUE(map.VectCodes.empty());
+}
+
 TEST(Kohonen, RandVCDrawsComponentsOnly)
 {
     Kohonen map(1, 3);

@@ -473,10 +473,7 @@ TEST(MlpLoad, UnreadableStreamDropsTheTable)
     std::istringstream garbage("this is not a network file");
     testing::internal::CaptureStdout();
     EXPECT_EQ(m.load(garbage), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string tail = "Erreur dans la lecture...\n";
-    ASSERT_GE(out.size(), tail.size());
-    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur dans la lecture...\n");
     EXPECT_EQ(m.nc(), 0);
     EXPECT_EQ(m.couch(), nullptr);
 }

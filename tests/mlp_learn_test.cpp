@@ -278,6 +278,42 @@ TEST(MlpTrain, StopsAtTheFirstRefusedPresentation)
     EXPECT_NE(out.back(), '\n');
 }
 
+// Counts the overridable steps that the training run goes through.
+class counting_mlp : public perceptron {
+public:
+    using perceptron::perceptron;
+    using perceptron::backprop;
+    int prop() override
+    {
+        ++passes;
+        return perceptron::prop();
+    }
+    double backprop(double* t, double r) override
+    {
+        ++gradient_steps;
+        return perceptron::backprop(t, r);
+    }
+    double learn_p(int k, double e, double r) override
+    {
+        ++list_steps;
+        return perceptron::learn_p(k, e, r);
+    }
+    int passes = 0;
+    int gradient_steps = 0;
+    int list_steps = 0;
+};
+
+TEST(MlpTrain, StepsGoThroughTheVirtualTable)
+{
+    int sizes[] = {2, 2, 1};
+    counting_mlp m("m", 3, sizes);
+    const pat<double> p = base(2, 1, {{0, 0, 1}});
+    EXPECT_EQ(m.backprop(p, 2, 1.0, 0, nullptr), 0);
+    EXPECT_EQ(m.passes, 2);
+    EXPECT_EQ(m.gradient_steps, 2);
+    EXPECT_EQ(m.list_steps, 2 * 3);  // every list, every presentation
+}
+
 unsigned fixed_seed()
 {
     return 20240611u;

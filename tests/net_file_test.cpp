@@ -133,6 +133,40 @@ TEST(NetSave, FailedStreamOrUnopenableFileIsReported)
     EXPECT_EQ(out.str(), "Ouverture de " + path + " impossible.\n");
 }
 
+// Records that the file forms reach the stream forms of a derived class.
+class stream_recorder : public network {
+public:
+    using network::network;
+    using network::load;
+    using network::save;
+    int save(std::ostream& os) const override
+    {
+        ++saves;
+        return network::save(os);
+    }
+    int load(std::istream& is) override
+    {
+        ++loads;
+        return network::load(is);
+    }
+    mutable int saves = 0;
+    int loads = 0;
+};
+
+TEST(NetFiles, FileFormsUseTheStreamFormsThroughTheVirtualTable)
+{
+    int sizes[] = {2, 3, 1};
+    stream_recorder r("xor", 3, sizes);
+    const std::string path = temp_path("xor.net");
+    cout_capture out;
+    EXPECT_EQ(r.save(path.c_str()), 0);
+    EXPECT_EQ(r.saves, 1);
+    EXPECT_EQ(r.load(path.c_str()), 0);
+    EXPECT_EQ(r.loads, 1);
+    EXPECT_EQ(r.nu(), 6);
+    std::remove(path.c_str());
+}
+
 TEST(NetLoad, MissingFileOrFailedStreamIsReported)
 {
     network r;

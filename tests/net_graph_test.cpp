@@ -734,10 +734,12 @@ TEST(NetVirtualCalls, EditsReachTheDerivedOperations)
     s.add_le(0, 1, 0.5);
     EXPECT_EQ(s.calls, (Calls{"get_link"}));
 
+    // del_le finds the list by the network's own lookup; only the emptiness
+    // test and the removal of the emptied list are virtual.
     s.calls.clear();
     s.del_le(0, 0);
     s.del_le(0, 1);
-    EXPECT_EQ(s.calls, (Calls{"get_link", "nlink", "get_link", "nlink", "del_link 0"}));
+    EXPECT_EQ(s.calls, (Calls{"nlink", "nlink", "del_link 0"}));
 
     // Lists left empty by a unit's removal go through del_link as well.
     s.calls.clear();

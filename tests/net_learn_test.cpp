@@ -91,6 +91,24 @@ TEST(NetProp, ListsInAnyOrderAreComputedOverSeveralPasses)
     EXPECT_DOUBLE_EQ(r.u()[2].o(), logistic(3 * logistic(1.5)));
 }
 
+TEST(NetProp, PassRunsToTheEndAfterTheLastOutput)
+{
+    // Unit 0 input with output 1, unit 1 output, unit 2 hidden; both lists
+    // take unit 0, the hidden unit's list comes after the output's.
+    int ta[] = {1, 2};
+    int n[] = {1, 1};
+    int from[] = {0};
+    int* org[] = {from, from};
+    network r("tail", 3, 2, 2, 1, 1, 1, ta, n, org);
+    r.u()[0].set_o(1);
+    r.u()[2].set_t(1);
+    r.u()[2].set_o(0.125);
+    r.l()[1].le()[0].set_w(2);
+    EXPECT_EQ(r.prop(), 0);
+    EXPECT_EQ(r.u()[1].o(), 0.5);
+    EXPECT_DOUBLE_EQ(r.u()[2].o(), logistic(2));
+}
+
 TEST(NetProp, OutputsThatCannotBeComputedAreReported)
 {
     // An output without a list.
@@ -277,6 +295,36 @@ TEST(NetBackprop, OneCycleOnTheTwoTwoOnePerceptron)
     }
 }
 
+TEST(NetBackprop, HiddenListsWaitForEveryUnitTheyFeed)
+{
+    // The chain 0 -> 1 -> 2 -> 3 with the lists stored as 2, 1, 3: the first
+    // sweep back reaches unit 1 before unit 2 has reported to it, so unit 1
+    // learns in a second sweep, from the error passed back through the
+    // weight 1 -> 2 as just updated. Input 1, target 1, everything else 0.
+    int ta[] = {2, 1, 3};
+    int n[] = {1, 1, 1};
+    int from1[] = {1};
+    int from0[] = {0};
+    int from2[] = {2};
+    int* org[] = {from1, from0, from2};
+    network r("chain", 4, 3, 3, 1, 1, 3, ta, n, org);
+    pat<double> p("p", 1, 1, 1);
+    p.vi()[0][0] = 1;
+    p.vo()[0][0] = 1;
+    double err = -1;
+    EXPECT_EQ(r.backprop(p, 1, 1, 0, &err), 0);
+    EXPECT_EQ(err, 0.5);
+
+    // Unit 3: c = 1/2 x 1/4; unit 2: c = (1/16 x 1/8) x 1/4; unit 1:
+    // c = (1/1024 x 1/512) x 1/4.
+    const double bias[] = {0, 1.0 / (1 << 21), 1.0 / 512, 1.0 / 8};
+    const double weight[] = {1.0 / 1024, 1.0 / (1 << 21), 1.0 / 16};  // lists as stored
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(r.u()[i].bi(), bias[i]) << "unit " << i;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(r.l()[k].le()[0].w(), weight[k]) << "list " << k;
+}
+
 TEST(NetBackprop, TargetValuesGoToTheOutputUnitsInListOrder)
 {
     int sizes[] = {1, 2};
@@ -373,6 +421,43 @@ TEST(NetBackprop, TrainingReducesTheErrorRepeatablyWithAFixedSeed)
     const std::pair<double, double> again = train_or();
     EXPECT_EQ(again.first, first.first);
     EXPECT_EQ(again.second, first.second);
+}
+
+// Counts the overridable steps that training and propagation go through.
+class counting_network : public network {
+public:
+    using network::network;
+    int prop(const pat<double>& p, int i) override
+    {
+        ++presented;
+        return network::prop(p, i);
+    }
+    int prop() override
+    {
+        ++passes;
+        return network::prop();
+    }
+    double learn_p(int k, double e, double r) override
+    {
+        ++steps;
+        return network::learn_p(k, e, r);
+    }
+    int presented = 0;
+    int passes = 0;
+    int steps = 0;
+};
+
+TEST(NetBackprop, StepsGoThroughTheVirtualTable)
+{
+    int sizes[] = {2, 2, 1};
+    counting_network r("n221", 3, sizes);
+    pat<double> p("p", 1, 2, 1);
+    EXPECT_EQ(r.backprop(p, 2, 1, 0, nullptr), 0);
+    EXPECT_EQ(r.presented, 2);
+    EXPECT_EQ(r.passes, 2);
+    EXPECT_EQ(r.steps, 2 * 3);  // every list, every presentation
+    r.learn(4, 1, 1);
+    EXPECT_EQ(r.steps, 2 * 3 + 1);
 }
 
 TEST(NetAfOut, ShowsTheOutputUnitsWithPrecisionFive)

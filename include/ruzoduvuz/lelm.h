@@ -4,7 +4,7 @@
 
 namespace ruzoduvuz {
 
-// The target of a link is held by the incoming list that owns the element.
+/// The target of a link is held by the incoming list that owns the element.
 template <class T>
 class lelm {
 public:
@@ -17,8 +17,8 @@ public:
     int org() const { return org_; }
     T w() const { return w_; }
 
-    // Equal when origins and weights are equal; the orderings compare the
-    // weights alone.
+    /// Equal when origins and weights are equal; the orderings compare the
+    /// weights alone.
     bool operator==(const lelm& e) const;
     bool operator!=(const lelm& e) const;
     bool operator<(const lelm& e) const;
@@ -26,7 +26,7 @@ public:
     bool operator<=(const lelm& e) const;
     bool operator>=(const lelm& e) const;
 
-    // Writes "Origine : <org> ; Poids : <w>\n" to standard output.
+    /// Writes "Origine : <org> ; Poids : <w>\n" to standard output.
     void aff() const;
 
 private:

@@ -4,11 +4,11 @@
 
 namespace ruzoduvuz {
 
-// The polar angle of the vector (x, y) (x first), in (-pi, pi], as
-// atan2(y, x) but computed with atanf; the zero vector gives pi/2.
+/// The polar angle of the vector (x, y) (x first), in (-pi, pi], as
+/// atan2(y, x) but computed with atanf; the zero vector gives pi/2.
 float angle(float x, float y);
 
-// x^4 / (0.9375 x^4 + 1): even, 0 at 0, 1 at |x| = 2, rising towards 16/15.
+/// x^4 / (0.9375 x^4 + 1): even, 0 at 0, 1 at |x| = 2, rising towards 16/15.
 float EnergyFunc(float x);
 
 }  // namespace ruzoduvuz

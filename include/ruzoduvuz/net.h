@@ -14,116 +14,116 @@ namespace ruzoduvuz {
 template <class T>
 class pat;
 
-// T is the type of unit values and patterns, U the type of weights. Units are
-// numbered from 0; lists are kept in ascending order of target by add_link,
-// pmc and load. Status results: 0 success, 1 refusal; messages go to standard
-// output. Virtual operations are called through the virtual table, so that a
-// derived class (mlp) takes part.
+/// T is the type of unit values and patterns, U the type of weights. Units are
+/// numbered from 0; lists are kept in ascending order of target by add_link,
+/// pmc and load. Status results: 0 success, 1 refusal; messages go to standard
+/// output. Virtual operations are called through the virtual table, so that a
+/// derived class (mlp) takes part.
 template <class T, class U>
 class net {
 public:
-    // Name "", all counts 0, no arrays.
+    /// Name "", all counts 0, no arrays.
     net();
-    // A fully connected layered perceptron built by pmc().
+    /// A fully connected layered perceptron built by pmc().
     net(const char* name, int nlayers, int* sizes);
-    // load(file); a failed load leaves what was read so far.
+    /// load(file); a failed load leaves what was read so far.
     explicit net(const char* file);
-    // init() with the same arguments.
+    /// init() with the same arguments.
     net(const char* name, int nu, int nl, int nac, int ni, int no, int fo,
         int* ta, int* n, int** org);
-    // Deep copies: same name, counts, units, lists and renum scratch slot.
+    /// Deep copies: same name, counts, units, lists and renum scratch slot.
     net(const net& other);
     net& operator=(const net& other);
     virtual ~net();
 
-    // Releases what the network held, then stores the counts as passed (no
-    // consistency check), makes nu default units typed from ni and fo, and
-    // list i with target ta[i] and origins org[i][0..n[i]-1], weights 0.
-    // Units ni .. fo-1 are hidden, fo .. nu-1 outputs, the rest inputs (the
-    // ranges are kept within the unit array). The tables may be null when
-    // nac is 0. Names are cut to 19 characters.
+    /// Releases what the network held, then stores the counts as passed (no
+    /// consistency check), makes nu default units typed from ni and fo, and
+    /// list i with target ta[i] and origins org[i][0..n[i]-1], weights 0.
+    /// Units ni .. fo-1 are hidden, fo .. nu-1 outputs, the rest inputs (the
+    /// ranges are kept within the unit array). The tables may be null when
+    /// nac is 0. Names are cut to 19 characters.
     virtual void init(const char* name, int nu, int nl, int nac, int ni, int no,
                       int fo, int* ta, int* n, int** org);
-    // Releases everything: name "", all counts 0, no arrays.
+    /// Releases everything: name "", all counts 0, no arrays.
     virtual void empty();
-    // Dumps the counts, every unit and every list to standard output.
+    /// Dumps the counts, every unit and every list to standard output.
     virtual void aff() const;
 
-    // Appends a unit as number nu(), counting it in ni() or no() by its type;
-    // fo() then names the first output unit (nu() when there is none). A type
-    // outside 0..2 is fatal.
+    /// Appends a unit as number nu(), counting it in ni() or no() by its type;
+    /// fo() then names the first output unit (nu() when there is none). A type
+    /// outside 0..2 is fatal.
     virtual void add_neur(const char* name, int t, int x, int y, int z, T bi, T o);
-    // Removes unit k with its list and every link from it, renumbering the
-    // units above it; removes every list left empty and recomputes fo() as
-    // add_neur does. 1 (nothing changed) when k is outside 0 .. nu()-1.
+    /// Removes unit k with its list and every link from it, renumbering the
+    /// units above it; removes every list left empty and recomputes fo() as
+    /// add_neur does. 1 (nothing changed) when k is outside 0 .. nu()-1.
     virtual int del_neur(int k);
-    // Adds a list of n fresh elements for target ta in ascending place; 0.
-    // A target with a list already: "Le lien vers <ta> existe deja.\n", that
-    // list reset to n fresh elements, result 1.
+    /// Adds a list of n fresh elements for target ta in ascending place; 0.
+    /// A target with a list already: "Le lien vers <ta> existe deja.\n", that
+    /// list reset to n fresh elements, result 1.
     virtual int add_link(int ta, int n);
-    // Removes the list of ta; 0. Refused (1) with "Il n'y a aucun lien a
-    // enlever.\n" when there are no lists, "Pas de lien vers <ta>.\n" when ta
-    // has none.
+    /// Removes the list of ta; 0. Refused (1) with "Il n'y a aucun lien a
+    /// enlever.\n" when there are no lists, "Pas de lien vers <ta>.\n" when ta
+    /// has none.
     virtual int del_link(int ta);
-    // Adds a link org -> ta with weight w to ta's list (an existing link only
-    // gets the weight, with the list's message); 0, or 1 when ta has no list.
+    /// Adds a link org -> ta with weight w to ta's list (an existing link only
+    /// gets the weight, with the list's message); 0, or 1 when ta has no list.
     virtual int add_le(int ta, int org, U w);
-    // Removes the link org -> ta, and the list once empty; 0. 1 when ta has
-    // no list, or (with the list's message) no link from org.
+    /// Removes the link org -> ta, and the list once empty; 0. 1 when ta has
+    /// no list, or (with the list's message) no link from org.
     virtual int del_le(int ta, int org);
-    // Releases what the network held, then builds a fully connected
-    // perceptron of nlayers (at least 1) layers of sizes[k] units: units named
-    // "Unite %d" at (layer, index, 0), all weights and biases 0.
+    /// Releases what the network held, then builds a fully connected
+    /// perceptron of nlayers (at least 1) layers of sizes[k] units: units named
+    /// "Unite %d" at (layer, index, 0), all weights and biases 0.
     virtual void pmc(const char* name, int nlayers, int* sizes);
 
-    // SNNS network definition files (V1.4-3D). load() replaces the content;
-    // it writes "Chargement du reseau <file>" first and returns 1 when the file
-    // is missing or malformed. save() writes the fixed subset of the format.
+    /// SNNS network definition files (V1.4-3D). load() replaces the content;
+    /// it writes "Chargement du reseau <file>" first and returns 1 when the file
+    /// is missing or malformed. save() writes the fixed subset of the format.
     virtual int load(const char* file);
     virtual int load(std::istream& is);
     virtual int save(const char* file) const;
     virtual int save(std::ostream& os) const;
 
-    // Number of the first unit equal to v (output not compared), or -1.
+    /// Number of the first unit equal to v (output not compared), or -1.
     virtual int get_neur(const unit<T>& v);
-    // Index in the list array of the first list of target ta, or -1.
+    /// Index in the list array of the first list of target ta, or -1.
     virtual int get_link(int ta);
 
-    // Loads input vector i of p into the input units, then prop(). 1 when the
-    // input widths differ or i is outside 0..p.np()-1.
+    /// Loads input vector i of p into the input units, then prop(). 1 when the
+    /// input widths differ or i is outside 0..p.np()-1.
     virtual int prop(const pat<T>& p, int i);
-    // Computes every computable unit from its list, in repeated passes.
-    // 1 with "Le reseau est boucle..." when the outputs cannot be computed.
+    /// Computes every computable unit from its list, in repeated passes.
+    /// 1 with "Le reseau est boucle..." when the outputs cannot be computed.
     virtual int prop();
-    // Reseeds the system generator, then draws every weight and list target's
-    // bias in [lo, hi].
+    /// Reseeds the system generator, then draws every weight and list target's
+    /// bias in [lo, hi].
     virtual void rand_w(U lo, U hi);
-    // ncyc cycles of on-line back-propagation over p at rate r, patterns in a
-    // fresh random order each cycle; *err (when not null) gets the summed
-    // absolute output error. 1 when the widths differ or a pass fails.
+    /// ncyc cycles of on-line back-propagation over p at rate r, patterns in a
+    /// fresh random order each cycle; *err (when not null) gets the summed
+    /// absolute output error. 1 when the widths differ or a pass fails.
     virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err);
-    // learn_p() on the list of unit ta; nothing when ta has none.
+    /// learn_p() on the list of unit ta; nothing when ta has none.
     virtual void learn(int ta, U e, U r);
-    // Length of ta's list, or 0 when it has none.
+    /// Length of ta's list, or 0 when it has none.
     virtual int nlink(int ta);
-    // Shows the outputs of the output units on standard output; leaves the
-    // precision of standard output at 5.
+    /// Shows the outputs of the output units on standard output; leaves the
+    /// precision of standard output at 5.
     virtual void af_out(int verbose) const;
-    // Estimate of the bytes save() writes.
+    /// Estimate of the bytes save() writes.
     virtual int bytesize() const;
-    // Gradient step on list k (a valid index) with error term e and rate r;
-    // returns the derivative o(1 - o) of the target's output.
+    /// Gradient step on list k (a valid index) with error term e and rate r;
+    /// returns the derivative o(1 - o) of the target's output.
     virtual T learn_p(int k, U e, U r);
-    // Copies unit a over number b and rewrites every reference to a into b;
-    // nu() names the scratch slot. Refused (1, nothing changed) with
-    // "Renum: mauvais nos de neurones : <a> vers <b>.\n" unless a and b are
-    // not negative and either b == nu() and a < nu(), or b < nu() and
-    // a <= nu(). The order of lists and elements is not restored.
+    /// Copies unit a over number b and rewrites every reference to a into b;
+    /// nu() names the scratch slot. Refused (1, nothing changed) with
+    /// "Renum: mauvais nos de neurones : <a> vers <b>.\n" unless a and b are
+    /// not negative and either b == nu() and a < nu(), or b < nu() and
+    /// a <= nu(). The order of lists and elements is not restored.
     virtual int renum(int a, int b);
 
-    net& operator+=(const unit<T>& v);       // add_neur with v's fields
-    net& operator-=(const unit<T>& v);       // del_neur(get_neur(v))
-    net& operator+=(const neur_link<U>& s);  // add_link, then s's elements
+    net& operator+=(const unit<T>& v);       ///< add_neur with v's fields
+    net& operator-=(const unit<T>& v);       ///< del_neur(get_neur(v))
+    net& operator+=(const neur_link<U>& s);  ///< add_link, then s's elements
     net operator+(const unit<T>& v) const;
     net operator-(const unit<T>& v) const;
     net operator+(const neur_link<U>& s) const;
@@ -135,7 +135,7 @@ public:
     int ni() const { return ni_; }
     int no() const { return no_; }
     int fo() const { return fo_; }
-    // The arrays themselves (null when empty); callers may change values.
+    /// The arrays themselves (null when empty); callers may change values.
     unit<T>* u() const { return u_.get(); }
     neur_link<U>* l() const { return l_.get(); }
 
@@ -149,10 +149,10 @@ protected:
     int fo_ = 0;
     std::unique_ptr<unit<T>[]> u_;
     std::unique_ptr<neur_link<U>[]> l_;
-    unit<T> scratch_;  // the slot numbered nu() during renum rotations
+    unit<T> scratch_;  ///< the slot numbered nu() during renum rotations
 };
 
-// os << r calls r.save(os); is >> r calls r.load(is). The status is dropped.
+/// os << r calls r.save(os); is >> r calls r.load(is). The status is dropped.
 template <class T, class U>
 std::ostream& operator<<(std::ostream& os, const net<T, U>& r);
 template <class T, class U>

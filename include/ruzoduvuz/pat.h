@@ -5,78 +5,78 @@
 
 namespace ruzoduvuz {
 
-// Pattern i is (vi()[i], vo()[i]); every vector is its own allocation, owned
-// by the base. Names longer than 19 characters are cut to 19. Messages go to
-// standard output; status results are 0 for success and 1 for failure.
+/// Pattern i is (vi()[i], vo()[i]); every vector is its own allocation, owned
+/// by the base. Names longer than 19 characters are cut to 19. Messages go to
+/// standard output; status results are 0 for success and 1 for failure.
 template <class T>
 class pat {
 public:
-    // init(nm, np, ni, no): np patterns whose values are unset.
+    /// init(nm, np, ni, no): np patterns whose values are unset.
     pat(const char* nm, int np, int ni, int no);
-    // load(file). A file that fails before its header leaves name "",
-    // no patterns and widths 0.
+    /// load(file). A file that fails before its header leaves name "",
+    /// no patterns and widths 0.
     explicit pat(const char* file);
-    // Deep copies: same name and counts, own copies of every value.
+    /// Deep copies: same name and counts, own copies of every value.
     pat(const pat& other);
     pat& operator=(const pat& other);
     ~pat();
 
-    // Releases what the base held, then makes np patterns of ni inputs and
-    // no outputs, values unset.
+    /// Releases what the base held, then makes np patterns of ni inputs and
+    /// no outputs, values unset.
     void init(const char* nm, int np, int ni, int no);
-    // Keeps the first min(n, np()) patterns; new ones have unset values.
+    /// Keeps the first min(n, np()) patterns; new ones have unset values.
     void set_np(int n);
-    // Appends a pattern, copying ni() values from in and no() from out.
+    /// Appends a pattern, copying ni() values from in and no() from out.
     void add(T* in, T* out);
-    // Appends copies of other's patterns; ignored when the widths differ.
+    /// Appends copies of other's patterns; ignored when the widths differ.
     pat& operator+=(const pat& other);
-    // A copy of this base with other appended as by +=; this base is unchanged.
+    /// A copy of this base with other appended as by +=; this base is unchanged.
     pat operator+(const pat& other) const;
-    // Replaces the name (cut to 19 characters).
+    /// Replaces the name (cut to 19 characters).
     void set_nm(const char* nm);
 
     const char* nm() const;
     int np() const;
     int ni() const;
     int no() const;
-    // The vector tables themselves; values may be changed in place. They are
-    // replaced by any operation that changes np().
+    /// The vector tables themselves; values may be changed in place. They are
+    /// replaced by any operation that changes np().
     T** vi() const;
     T** vo() const;
 
-    // Replaces the base by the content of an SNNS pattern file and takes the
-    // file name as its name: 0, or 1 when the file is missing, lacks a count
-    // heading, declares a negative count or more patterns or values than it
-    // has bytes, holds a value that is not a number, or ends before a vector
-    // that should still come (a last output vector cut short is accepted).
-    // On a refusal before the patterns are made the base keeps its name and
-    // widths and holds no patterns. Comment ("#") and empty lines are
-    // skipped; a vector may run over several lines, the rest of the line of
-    // its last value is ignored; a vector of width 0 is read from no line.
+    /// Replaces the base by the content of an SNNS pattern file and takes the
+    /// file name as its name: 0, or 1 when the file is missing, lacks a count
+    /// heading, declares a negative count or more patterns or values than it
+    /// has bytes, holds a value that is not a number, or ends before a vector
+    /// that should still come (a last output vector cut short is accepted).
+    /// On a refusal before the patterns are made the base keeps its name and
+    /// widths and holds no patterns. Comment ("#") and empty lines are
+    /// skipped; a vector may run over several lines, the rest of the line of
+    /// its last value is ignored; a vector of width 0 is read from no line.
     int load(const char* file);
-    // Writes the base as an SNNS pattern file (values with 6 significant
-    // digits, an empty line for a vector of width 0): 0, or 1 when the file
-    // cannot be opened.
+    /// Writes the base as an SNNS pattern file (values with 6 significant
+    /// digits, an empty line for a vector of width 0): 0, or 1 when the file
+    /// cannot be opened.
     int save(const char* file) const;
-    // Dumps the base to standard output.
+    /// Dumps the base to standard output.
     void aff() const;
 
 private:
-    // A table of row pointers that owns itself and every row, each row its
-    // own array.
+    /// A table of row pointers that owns itself and every row, each row its
+    /// own array.
     class rows {
     public:
         rows() = default;
-        // count rows of width values each (zero), except rows 0..first-1,
-        // left null for take_first to fill.
+        /// count rows of width values each (zero), except rows 0..first-1,
+        /// left null for take_first to fill.
         rows(int count, int width, int first = 0);
         rows(rows&& other) noexcept;
         rows& operator=(rows&& other) noexcept;
         ~rows();
 
         T** table() const;
-        // Moves rows 0..count-1 of other into this table (other keeps null
-        // entries there).
+        /// Moves rows 0..count-1 of other into this table (other keeps null
+        /// entries there).
         void take_first(rows& other, int count) noexcept;
 
     private:
@@ -85,8 +85,8 @@ private:
     };
 
     void swap(pat& other) noexcept;
-    // Copies patterns 0..count-1 of from (same widths) into patterns at,
-    // at + 1, ... of this base.
+    /// Copies patterns 0..count-1 of from (same widths) into patterns at,
+    /// at + 1, ... of this base.
     void copy_patterns(const pat& from, int count, int at);
 
     char name_[20];

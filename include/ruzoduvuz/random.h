@@ -5,26 +5,26 @@
 
 namespace ruzoduvuz {
 
-// A uniform deviate in (0, 1). Its first call in a process reseeds the system
-// generator (srand) and takes its seed from one rand() value.
+/// A uniform deviate in (0, 1). Its first call in a process reseeds the system
+/// generator (srand) and takes its seed from one rand() value.
 double ran1();
 
-// A normal deviate of the given mean and standard deviation (polar
-// Box-Muller; every second call returns the deviate saved by the first).
+/// A normal deviate of the given mean and standard deviation (polar
+/// Box-Muller; every second call returns the deviate saved by the first).
 double GaussRand(double mean, double sigma);
 
-// A deviate of the distribution whose cumulative distribution function is F,
-// by damped Newton steps from start, kept in [lo, hi]. Gives up after 10000
-// steps and returns its last estimate.
+/// A deviate of the distribution whose cumulative distribution function is F,
+/// by damped Newton steps from start, kept in [lo, hi]. Gives up after 10000
+/// steps and returns its last estimate.
 double OwnRand(double (*F)(double), double start, double lo, double hi);
 
-// Fills a[0..n-1] with a random permutation of 0..n-1 drawn with rand();
-// nothing for n <= 0.
+/// Fills a[0..n-1] with a random permutation of 0..n-1 drawn with rand();
+/// nothing for n <= 0.
 void randOrder(int* a, int n);
 
-// Every reseeding of the system generator in the library (random weights,
-// training runs, the first ran1) calls srand(source()). The default source is
-// the clock, time(0); null restores it. A fixed source makes runs repeatable.
+/// Every reseeding of the system generator in the library (random weights,
+/// training runs, the first ran1) calls srand(source()). The default source is
+/// the clock, time(0); null restores it. A fixed source makes runs repeatable.
 void set_seed_source(unsigned (*source)());
 
 }  // namespace ruzoduvuz

@@ -4,22 +4,22 @@
 
 namespace ruzoduvuz {
 
-// A plain copyable value. Types: 0 input, 1 hidden, 2 output; any other type
-// given to the constructor, set() or set_t() is fatal (errtyp()).
+/// A plain copyable value. Types: 0 input, 1 hidden, 2 output; any other type
+/// given to the constructor, set() or set_t() is fatal (errtyp()).
 template <class T>
 class unit {
 public:
-    // Requires: 0 <= t <= 2. Names longer than 11 characters are cut to 11.
+    /// Requires: 0 <= t <= 2. Names longer than 11 characters are cut to 11.
     unit(const char* name = "", int t = 0, int x = 0, int y = 0, int z = 0,
          T bi = 0, T o = 0);
 
-    // Checks the type first (fatal when outside 0..2), then stores every field.
+    /// Checks the type first (fatal when outside 0..2), then stores every field.
     void set(const char* name, int t, int x, int y, int z, T bi, T o);
-    void set_nm(const char* name);  // cut to 11 characters
+    void set_nm(const char* name);  ///< cut to 11 characters
     void set_bi(T bi);
     void set_o(T o);
     void set_coord(int x, int y, int z);
-    void set_t(int t);               // fatal when outside 0..2
+    void set_t(int t);               ///< fatal when outside 0..2
 
     const char* nm() const { return name_; }
     T bi() const { return bi_; }
@@ -29,12 +29,12 @@ public:
     int y() const { return y_; }
     int z() const { return z_; }
 
-    // Writes "Type de neurone inconnu.\n" to standard output and ends the
-    // process with exit status -1.
+    /// Writes "Type de neurone inconnu.\n" to standard output and ends the
+    /// process with exit status -1.
     [[noreturn]] void errtyp() const;
 
-    // Equal when type, bias, position and name are equal; the output is not
-    // compared. The orderings compare the types alone.
+    /// Equal when type, bias, position and name are equal; the output is not
+    /// compared. The orderings compare the types alone.
     bool operator==(const unit& v) const;
     bool operator!=(const unit& v) const;
     bool operator<(const unit& v) const;
@@ -42,8 +42,8 @@ public:
     bool operator<=(const unit& v) const;
     bool operator>=(const unit& v) const;
 
-    // Dumps the unit to standard output: name, type word, bias, output,
-    // position, then a blank line.
+    /// Dumps the unit to standard output: name, type word, bias, output,
+    /// position, then a blank line.
     void aff() const;
 
 private:

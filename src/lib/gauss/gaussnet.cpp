@@ -11,13 +11,21 @@ unsigned GaussNet::CyclePeriod = 1000;
 
 namespace {
 
+// Makes room for one more entry, growing geometrically as push_back does.
+template <class V>
+void make_room(V& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(2 * v.size() + 1);
+}
+
 // Appends a kernel and its weight. Room is made first, so that the record
 // owns the kernel once this returns and the lists stay of equal length if an
 // allocation fails.
 Gaussian* append(GaussNet::Private& p, std::unique_ptr<Gaussian> kernel, double w)
 {
-    p.gaussians.reserve(p.gaussians.size() + 1);
-    p.weights.reserve(p.weights.size() + 1);
+    make_room(p.gaussians);
+    make_room(p.weights);
     p.gaussians.push_back(kernel.release());
     p.weights.push_back(w);
     return p.gaussians.back();

@@ -82,6 +82,10 @@ void step(const Rule& rule, const Rates& eta, Gaussian& g, double& w, const doub
 
     if (rule.weight)
         w = w0 + eta.weight * err * phi;
+    // Nothing more to write: leave the widths unread, as a kernel of
+    // dimension 0 may have none.
+    if (rule.width == WidthStep::none && (!rule.centre || N == 0))
+        return;
 
     if (g.singleSigma) {
         const double s0 = s[0];

@@ -261,7 +261,7 @@ int net<T, U>::add_le(int ta, int org, U w)
 template <class T, class U>
 int net<T, U>::del_le(int ta, int org)
 {
-    const int found = get_link(ta);
+    const int found = net::get_link(ta);
     if (found < 0 || l_[found].del(org) != 0)
         return 1;
     --nl_;

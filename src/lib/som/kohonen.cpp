@@ -132,8 +132,9 @@ void Kohonen::ChangeDims(unsigned ndim, unsigned ncdim)
 
 void Kohonen::CopyVC(const std::vector<VectCode*>& src)
 {
-    for (VectCode* v : VectCodes)
-        delete v;
+    // The code vectors held are released only once the copies are made,
+    // since src may list some of them.
+    const std::vector<std::unique_ptr<VectCode>> held(VectCodes.begin(), VectCodes.end());
     VectCodes.clear();
     Winner = nullptr;
     for (const VectCode* v : src) {
