@@ -44,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mlp<double, double> perceptron;
     const int status = perceptron.load(file);
     check_references(perceptron);
-    if (status == 0) check_layers(perceptron);
+    if (status == 0) {
+        check_counts(perceptron);
+        check_layers(perceptron);
+    }
     std::ostream out(discard());
     perceptron.save(out);
     return 0;

@@ -1,6 +1,7 @@
-// What a network must look like after its reader returned, successfully or
-// not: every list target and every link origin names a unit that exists. Each
-// check ends the process with abort() so that the fuzzer keeps the input.
+// What a network must look like after its reader returned: whether or not the
+// load succeeded, every list target and every link origin names a unit that
+// exists; after a successful load, the counts it keeps match what it holds.
+// Each check ends the process with abort() so that the fuzzer keeps the input.
 #ifndef RUZODUVUZ_FUZZ_NETWORK_CHECKS_H
 #define RUZODUVUZ_FUZZ_NETWORK_CHECKS_H
 
@@ -26,6 +27,19 @@ inline void check_references(const net<double, double>& n) {
             if (origin < 0 || origin >= n.nu()) broken("link origin out of range");
         }
     }
+}
+
+inline void check_counts(const net<double, double>& n) {
+    long links = 0;
+    for (int k = 0; k < n.nac(); ++k) links += n.l()[k].nl();
+    if (links != n.nl()) broken("link count differs from the links held");
+    int inputs = 0;
+    int outputs = 0;
+    for (int i = 0; i < n.nu(); ++i) {
+        inputs += n.u()[i].t() == 0;
+        outputs += n.u()[i].t() == 2;
+    }
+    if (inputs != n.ni() || outputs != n.no()) broken("unit counts differ from the types");
 }
 
 #endif
