@@ -2,6 +2,8 @@
 // stream operators.
 #include <ruzoduvuz/cchar.h>
 
+#include "written.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,13 +12,6 @@
 #include <string>
 
 namespace {
-
-std::string written(const cchar& s)
-{
-    std::ostringstream os;
-    os << s;
-    return os.str();
-}
 
 TEST(Cchar, SizedConstructor)
 {

@@ -3,13 +3,13 @@
 // the alternating schedule and a fit of a smooth curve.
 #include <ruzoduvuz/gaussnet.h>
 
+#include "capture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -204,18 +204,6 @@ TEST(GaussNetLearn, MulSigWritesNothingOnAnExactFit)
     EXPECT_EQ(n.gauss(0).sigma[0], 1e-30);
 }
 
-// Captures what the library writes to std::cerr.
-class CerrCapture {
-public:
-    CerrCapture() : saved_(std::cerr.rdbuf(text_.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(saved_); }
-    std::string text() const { return text_.str(); }
-
-private:
-    std::ostringstream text_;
-    std::streambuf* saved_;
-};
-
 TEST(GaussNetLearn, ZeroSingleWidthIsReportedOncePerKernelAndCall)
 {
     const std::string message = "Gaussian : Pas d'\351cart-type\n";
@@ -229,10 +217,10 @@ TEST(GaussNetLearn, ZeroSingleWidthIsReportedOncePerKernelAndCall)
             n.gauss(i).sigma[0] = 0;
             n.setWeight(i, 0.5);
         }
-        CerrCapture cerr;
+        cerr_capture cerr;
         // The undivided squared distance 1 is the exponent: 2 * 0.5 * exp(-1).
         EXPECT_DOUBLE_EQ((n.*c.rule)(one, 0, 0, 0, 0), std::exp(-1.0));
-        EXPECT_EQ(cerr.text(), message + message);
+        EXPECT_EQ(cerr.str(), message + message);
     }
 }
 
@@ -240,9 +228,9 @@ TEST(GaussNetLearn, ZeroPerCoordinateWidthIsSilent)
 {
     GaussNet n = unit_kernel(false);
     n.gauss(0).sigma[0] = 0;
-    CerrCapture cerr;
+    cerr_capture cerr;
     EXPECT_EQ(n.learnWeights(one, 0, 0, 0, 0), 0);  // exp(-inf)
-    EXPECT_EQ(cerr.text(), "");
+    EXPECT_EQ(cerr.str(), "");
 }
 
 // Sets GaussNet::CyclePeriod for one test and restores it afterwards.

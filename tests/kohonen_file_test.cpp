@@ -1,10 +1,15 @@
 // The text file format of Kohonen maps: writer, reader, named files, dumps.
 #include <ruzoduvuz/kohonen.h>
 
+#include "capture.h"
+#include "death_output.h"
+#include "files.h"
+#include "kohonen_fixtures.h"
+#include "written.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -13,35 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Values = std::vector<double>;
-
-VectCode* code_vector(Values coord, Values vect, int cls = 0)
-{
-    auto* v = new VectCode;
-    v->Coord = std::move(coord);
-    v->Vect = std::move(vect);
-    v->Class = cls;
-    return v;
-}
-
-std::string written(const Kohonen& map)
-{
-    std::ostringstream os;
-    os << map;
-    return os.str();
-}
-
-// A death-test pattern that matches exactly the given text on standard error.
-std::string exactly(const std::string& text)
-{
-    std::string pattern = "^";
-    for (char c : text) {
-        if (std::string(".[]{}()*+?^$|\\").find(c) != std::string::npos)
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "$";
-}
 
 // Two code vectors of NDim 2 and NCDim 3, default parameters.
 Kohonen small_map()
@@ -151,13 +127,12 @@ TEST(KohonenReader, StopsAtTheEndOfTheStreamWhateverTheCounts)
     EXPECT_EQ(many_values.VectCodes.size(), 2u);
 
     // The last code vector, cut short, is refused by AddVectCode.
-    testing::internal::CaptureStderr();
+    cerr_capture err;
     const Kohonen many_components = read_map(
         "Kohonen :\nNDim : 1\tNCDim : 4000000000\tNVCode : 1\tLearnRay : 5\t"
         "LearnFactor : 1\tDensityRay : 5\tUserData : 0\nClass : 0\tCoord : 0\tVect : 1\t2\t\n",
         &good);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Kohonen::AddvectCode : les dimensions ne collent pas\n");
+    EXPECT_EQ(err.str(), "Kohonen::AddvectCode : les dimensions ne collent pas\n");
     EXPECT_FALSE(good);
     EXPECT_TRUE(many_components.VectCodes.empty());
 }
@@ -215,22 +190,7 @@ TEST(KohonenReaderDeathTest, FormatErrorsAreFatal)
     }
 }
 
-class KohonenFiles : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(testing::TempDir()) /
-              (std::string("kohonen_file_") + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
+class KohonenFiles : public TempFolderTest {};
 
 TEST_F(KohonenFiles, SavedMapLoadsBackToSixSignificantDigits)
 {
@@ -302,9 +262,9 @@ TEST_F(KohonenFiles, LongNamesAreNotCut)
 TEST_F(KohonenFiles, SaveReportsAFileThatCannotBeCreated)
 {
     const std::string name = path("missing/map");
-    testing::internal::CaptureStderr();
+    cerr_capture err;
     EXPECT_EQ(small_map().Save(name.c_str()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(err.str(),
               "Kohonen::Save : ouverture de " + name + ".koh impossible.\n");
 }
 
@@ -314,32 +274,34 @@ TEST_F(KohonenFiles, LoadReportsAMissingFileAndKeepsTheMap)
     map.UserData = {1};
     const std::string before = written(map);
     const std::string name = path("nofile");
-    testing::internal::CaptureStderr();
+    cerr_capture err;
     EXPECT_EQ(map.Load(name.c_str()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Kohonen::Load : Fichier " + name + ".koh non trouve.\n");
+    EXPECT_EQ(err.str(), "Kohonen::Load : Fichier " + name + ".koh non trouve.\n");
     EXPECT_EQ(written(map), before);
 }
 
 TEST(KohonenDumps, PrintCodeVectorsAndVectors)
 {
     VectCode v{{1, 2}, {0.5}, 9};
-    testing::internal::CaptureStdout();
-    Kohonen::PrintVC(&v);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Coord:\t1\t2\tVect:\t0.5\n");
-
-    testing::internal::CaptureStdout();
-    small_map().PrintMap();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Coord:\t0\t1\tVect:\t0.5\t1e-07\t-2.25\n"
-              "Coord:\t1.5\t100000\tVect:\t1.23457e+06\t0\t1\n");
+    {
+        cout_capture out;
+        Kohonen::PrintVC(&v);
+        EXPECT_EQ(out.str(), "Coord:\t1\t2\tVect:\t0.5\n");
+    }
+    {
+        cout_capture out;
+        small_map().PrintMap();
+        EXPECT_EQ(out.str(),
+                  "Coord:\t0\t1\tVect:\t0.5\t1e-07\t-2.25\n"
+                  "Coord:\t1.5\t100000\tVect:\t1.23457e+06\t0\t1\n");
+    }
 
     const Values x{1.5, -2};
     const Values empty;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     Kohonen::PrintVect(&x);
     Kohonen::PrintVect(&empty);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\t1.5\t-2\n\n");
+    EXPECT_EQ(out.str(), "\t1.5\t-2\n\n");
 }
 
 }  // namespace

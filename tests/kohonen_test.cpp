@@ -2,6 +2,10 @@
 // search, learning and copies.
 #include <ruzoduvuz/kohonen.h>
 
+#include "capture.h"
+#include "death_output.h"
+#include "kohonen_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,29 +14,6 @@
 #include <vector>
 
 namespace {
-
-using Values = std::vector<double>;
-
-VectCode* code_vector(Values coord, Values vect, int cls = 0)
-{
-    auto* v = new VectCode;
-    v->Coord = std::move(coord);
-    v->Vect = std::move(vect);
-    v->Class = cls;
-    return v;
-}
-
-// A death-test pattern that matches exactly the given text on standard error.
-std::string exactly(const std::string& text)
-{
-    std::string pattern = "^";
-    for (char c : text) {
-        if (std::string(".[]{}()*+?^$|\\").find(c) != std::string::npos)
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "$";
-}
 
 TEST(Kohonen, NewMapHasTheDefaultValues)
 {
@@ -108,10 +89,9 @@ TEST(Kohonen, AddVectCodeRefusesOtherSizes)
     VectCode extra_coordinate{{0, 0, 0}, {1, 2, 3}, 0};
     VectCode missing_component{{0, 0}, {1, 2}, 0};
     for (VectCode* v : {&extra_coordinate, &missing_component}) {
-        testing::internal::CaptureStderr();
+        cerr_capture err;
         EXPECT_EQ(map.AddVectCode(v), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Kohonen::AddvectCode : les dimensions ne collent pas\n");
+        EXPECT_EQ(err.str(), "Kohonen::AddvectCode : les dimensions ne collent pas\n");
     }
     EXPECT_TRUE(map.VectCodes.empty());
 
@@ -131,12 +111,14 @@ TEST(Kohonen, RemoveAndDeleteCodeVectors)
 
     EXPECT_EQ(map.RemoveVectCode(a), 1);
     EXPECT_EQ(map.VectCodes, std::vector<VectCode*>{b});
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(map.DelVectCode(a), 0);  // a is the caller's again
-    EXPECT_EQ(map.RemoveVectCode(a), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Kohonen::DelVectCode : vecteur non trouv\351\n"
-              "Kohonen::DelVectCode : vecteur non trouv\351\n");
+    {
+        cerr_capture err;
+        EXPECT_EQ(map.DelVectCode(a), 0);  // a is the caller's again
+        EXPECT_EQ(map.RemoveVectCode(a), 0);
+        EXPECT_EQ(err.str(),
+                  "Kohonen::DelVectCode : vecteur non trouv\351\n"
+                  "Kohonen::DelVectCode : vecteur non trouv\351\n");
+    }
     delete a;
 
     EXPECT_EQ(map.DelVectCode(b), 1);
@@ -199,12 +181,14 @@ TEST(Kohonen, ChangeDims)
     map.ChangeDims(2, 3);
     EXPECT_EQ(map.VectCodes.size(), 4u);
 
-    testing::internal::CaptureStderr();
-    map.ChangeDims(0, 2);
-    map.ChangeDims(2, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Kohonen::ChangeDims : valeur(s) incorrectes.\n"
-              "Kohonen::ChangeDims : valeur(s) incorrectes.\n");
+    {
+        cerr_capture err;
+        map.ChangeDims(0, 2);
+        map.ChangeDims(2, 0);
+        EXPECT_EQ(err.str(),
+                  "Kohonen::ChangeDims : valeur(s) incorrectes.\n"
+                  "Kohonen::ChangeDims : valeur(s) incorrectes.\n");
+    }
     EXPECT_EQ(map.VectCodes.size(), 4u);
     EXPECT_EQ(map.NDim, 2u);
     EXPECT_EQ(map.NCDim, 3u);
@@ -226,10 +210,11 @@ TEST(Kohonen, CopyVCReplacesTheListWithCopies)
 
     Kohonen map(1, 2);
     map.CreateUniformVC(3, 0.0, 1.0);  // replaced, not leaked
-    testing::internal::CaptureStderr();
-    map.CopyVC(list);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Kohonen::AddvectCode : les dimensions ne collent pas\n");
+    {
+        cerr_capture err;
+        map.CopyVC(list);
+        EXPECT_EQ(err.str(), "Kohonen::AddvectCode : les dimensions ne collent pas\n");
+    }
 
     ASSERT_EQ(map.VectCodes.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -382,9 +367,9 @@ TEST(Kohonen, LearnOnAnEmptyMap)
 {
     Kohonen map(2, 2);
     const Values x{1, 1};
-    testing::internal::CaptureStderr();
+    cerr_capture err;
     EXPECT_EQ(map.Learn(&x), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Probleme: vecteur-code non trouve\n");
+    EXPECT_EQ(err.str(), "Probleme: vecteur-code non trouve\n");
 }
 
 TEST(Kohonen, DensityComparesSquaredDistancesWithTheRay)

@@ -1,6 +1,9 @@
 // Incoming link lists: ordered insertion, removal, copies and dump.
 #include <ruzoduvuz/link.h>
 
+#include "capture.h"
+#include "net_views.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,17 +11,6 @@
 #include <vector>
 
 namespace {
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
-std::vector<int> origins(const neur_link<double>& s)
-{
-    std::vector<int> result;
-    for (int i = 0; i < s.nl(); ++i)
-        result.push_back(s.le()[i].org());
-    return result;
-}
 
 // Target 7, origins 2, 4, 9 with weights 0.2, 0.4, 0.9, built by add.
 neur_link<double> two_four_nine()
@@ -80,17 +72,17 @@ TEST(NeurLink, AddKeepsAscendingOrigins)
     };
     for (const Case& c : cases) {
         neur_link<double> s = two_four_nine();
-        CaptureStdout();
+        cout_capture out;
         s.add(c.org, 0.5);
-        EXPECT_EQ(GetCapturedStdout(), "");
+        EXPECT_EQ(out.str(), "");
         EXPECT_EQ(origins(s), c.expected) << "origin " << c.org;
         EXPECT_EQ(s.ta(), 7);
     }
 
     neur_link<double> empty;
-    CaptureStdout();
+    cout_capture out;
     empty.add(3, 0.25);
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(out.str(), "");
     ASSERT_EQ(empty.nl(), 1);
     EXPECT_EQ(empty.le()[0], lelm<double>(3, 0.25));
 }
@@ -98,9 +90,9 @@ TEST(NeurLink, AddKeepsAscendingOrigins)
 TEST(NeurLink, AddOfAPresentOriginOnlyReplacesTheWeight)
 {
     neur_link<double> s = two_four_nine();
-    CaptureStdout();
+    cout_capture out;
     s.add(4, 0.7);
-    EXPECT_EQ(GetCapturedStdout(), "Il y avait deja un lien entre 4 et 7.\n");
+    EXPECT_EQ(out.str(), "Il y avait deja un lien entre 4 et 7.\n");
     EXPECT_EQ(origins(s), (std::vector<int>{2, 4, 9}));
     EXPECT_EQ(s.le()[1].w(), 0.7);
     EXPECT_EQ(s.le()[0].w(), 0.2);
@@ -114,9 +106,9 @@ TEST(NeurLink, Del)
     EXPECT_EQ(origins(s), (std::vector<int>{2, 9}));
     EXPECT_EQ(s.le()[1].w(), 0.9);
 
-    CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(s.del(3), 1);
-    EXPECT_EQ(GetCapturedStdout(), "Pas de lien entre 3 et 7.\n");
+    EXPECT_EQ(out.str(), "Pas de lien entre 3 et 7.\n");
     EXPECT_EQ(origins(s), (std::vector<int>{2, 9}));
 }
 
@@ -193,9 +185,9 @@ TEST(NeurLink, OperatorsUseOriginsAndLeaveTheLeftOperandOfPlusAndMinus)
     EXPECT_EQ(origins(minus), (std::vector<int>{2, 9}));
     EXPECT_EQ(origins(s), (std::vector<int>{2, 4, 9}));
 
-    CaptureStdout();
+    cout_capture out;
     const neur_link<double> same = s + lelm<double>(9, 0.1);
-    EXPECT_EQ(GetCapturedStdout(), "Il y avait deja un lien entre 9 et 7.\n");
+    EXPECT_EQ(out.str(), "Il y avait deja un lien entre 9 et 7.\n");
     EXPECT_EQ(same.le()[2].w(), 0.1);
     EXPECT_EQ(s.le()[2].w(), 0.9);
 
@@ -211,10 +203,10 @@ TEST(NeurLink, DumpFormat)
     neur_link<double> s(7, 0);
     s.add(4, 0.5);
     s.add(1, -0.25);
-    CaptureStdout();
+    cout_capture out;
     s.aff();
     neur_link<double>().aff();
-    EXPECT_EQ(GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Liaisons vers le neurone 7 : 2 liaisons.\n"
               "Origine : 1 ; Poids : -0.25\n"
               "Origine : 4 ; Poids : 0.5\n"

@@ -2,6 +2,11 @@
 // editing, reading from SNNS files and the dump.
 #include <ruzoduvuz/mlp.h>
 
+#include "capture.h"
+#include "files.h"
+#include "net_fixtures.h"
+#include "net_views.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,24 +18,11 @@ namespace {
 
 using perceptron = mlp<double, double>;
 
-std::vector<int> table(const perceptron& m)
-{
-    return std::vector<int>(m.couch(), m.couch() + m.nc());
-}
-
 std::vector<int> types(const perceptron& m)
 {
     std::vector<int> result;
     for (int i = 0; i < m.nu(); ++i)
         result.push_back(m.u()[i].t());
-    return result;
-}
-
-std::vector<int> origins(const neur_link<double>& list)
-{
-    std::vector<int> result;
-    for (int e = 0; e < list.nl(); ++e)
-        result.push_back(list.le()[e].org());
     return result;
 }
 
@@ -42,31 +34,23 @@ std::string trimmed(const char* name)
     return s;
 }
 
-std::string temp_path(const std::string& name)
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + info->test_suite_name() + "_" + info->name() + "_" + name;
-}
-
-int sizes_231[] = {2, 3, 1};
-
 TEST(MlpConstruction, InitStoresTheTableAndBuildsFullLayers)
 {
-    perceptron m("m", 3, sizes_231);
+    int sizes[] = {2, 3, 1};
+    perceptron m("m", 3, sizes);
     EXPECT_EQ(table(m), (std::vector<int>{2, 3, 1}));
     EXPECT_EQ(m.nu(), 6);
     EXPECT_EQ(m.nl(), 9);
     EXPECT_EQ(m.nac(), 4);
     EXPECT_EQ(types(m), (std::vector<int>{0, 0, 1, 1, 1, 2}));
     // The table is the perceptron's own copy.
-    sizes_231[1] = 7;
+    sizes[1] = 7;
     EXPECT_EQ(m.couch()[1], 3);
-    sizes_231[1] = 3;
 }
 
 TEST(MlpConstruction, CopiesOwnTheirTable)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     perceptron copy(m);
     int other_sizes[] = {1, 1};
     perceptron assigned("a", 2, other_sizes);
@@ -88,7 +72,7 @@ TEST(MlpConstruction, CopiesOwnTheirTable)
 
 TEST(MlpConstruction, EmptyReleasesTheTable)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     m.empty();
     EXPECT_EQ(m.nc(), 0);
     EXPECT_EQ(m.couch(), nullptr);
@@ -98,19 +82,19 @@ TEST(MlpConstruction, EmptyReleasesTheTable)
 
 TEST(MlpDump, HeadingThenTheNetworkDump)
 {
-    perceptron m("m", 3, sizes_231);
-    testing::internal::CaptureStdout();
+    perceptron m = pmc_2_3_1<perceptron>("m");
+    cout_capture out;
     m.aff();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string dump = out.str();
     const std::string heading =
         "\nPerceptron Multi-couches : 3 couches :\n--------------------------\n";
-    ASSERT_EQ(out.substr(0, heading.size()), heading);
-    EXPECT_EQ(out.substr(heading.size(), 14), "\nRESEAU : m\n\nN");
+    ASSERT_EQ(dump.substr(0, heading.size()), heading);
+    EXPECT_EQ(dump.substr(heading.size(), 14), "\nRESEAU : m\n\nN");
 }
 
 TEST(MlpAddressing, UnitsAndListsByLayer)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     EXPECT_EQ(m.get_neur(0, 1), 1);
     EXPECT_EQ(m.get_neur(1, 2), 4);
     EXPECT_EQ(m.get_neur(2, 0), 5);
@@ -123,7 +107,7 @@ TEST(MlpAddressing, UnitsAndListsByLayer)
 
 TEST(MlpAddressing, OutOfRangeGivesMinusOne)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     const int cases[][2] = {{-1, 0}, {3, 0}, {0, 2}, {1, -1}, {1, 3}, {2, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(m.get_neur(c[0], c[1]), -1) << c[0] << "," << c[1];
@@ -137,11 +121,11 @@ TEST(MlpAddressing, OutOfRangeGivesMinusOne)
 
 TEST(MlpAddNeur, RefusesLayersThatCannotBeMade)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     for (int k : {-1, 4}) {
-        testing::internal::CaptureStdout();
+        cout_capture out;
         m.add_neur("x", k, 0, 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(out.str(),
                   "Pas de couche " + std::to_string(k) + " a creer.\n");
     }
     EXPECT_EQ(m.nu(), 6);
@@ -150,7 +134,7 @@ TEST(MlpAddNeur, RefusesLayersThatCannotBeMade)
 
 TEST(MlpAddNeur, NewLastLayerTurnsFormerOutputsHidden)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     m.add_neur("new", 3, 0.5, 0.25);
     EXPECT_EQ(table(m), (std::vector<int>{2, 3, 1, 1}));
     EXPECT_EQ(types(m), (std::vector<int>{0, 0, 1, 1, 1, 1, 2}));
@@ -174,7 +158,7 @@ TEST(MlpAddNeur, NewLastLayerTurnsFormerOutputsHidden)
 
 TEST(MlpAddNeur, InsideALayerShiftsTheUnitsAfterIt)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     m.add_neur("h", 1, 0, 0);
     EXPECT_EQ(table(m), (std::vector<int>{2, 4, 1}));
     EXPECT_EQ(types(m), (std::vector<int>{0, 0, 1, 1, 1, 1, 2}));
@@ -226,11 +210,11 @@ TEST(MlpDelNeur, RefusalsAndTheirMessages)
                           {3, 0, "Pas de couche 3!\n"},
                           {1, 3, "Pas de neurone 3 sur la couche 1.\n"},
                           {1, -1, "Pas de neurone -1 sur la couche 1.\n"}};
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        cout_capture out;
         EXPECT_EQ(m.del_neur(c.k, c.a), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(out.str(), c.message);
     }
     EXPECT_EQ(m.nu(), 6);
     EXPECT_EQ(table(m), (std::vector<int>{2, 3, 1}));
@@ -238,7 +222,7 @@ TEST(MlpDelNeur, RefusalsAndTheirMessages)
 
 TEST(MlpDelNeur, OneUnitOfALayer)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     EXPECT_EQ(m.del_neur(1, 1), 0);
     EXPECT_EQ(table(m), (std::vector<int>{2, 2, 1}));
     EXPECT_EQ(m.nu(), 5);
@@ -251,7 +235,7 @@ TEST(MlpDelNeur, OneUnitOfALayer)
 
 TEST(MlpDelNeur, OnlyUnitOfTheLastLayerMakesTheLayerBeforeItOutputs)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     EXPECT_EQ(m.del_neur(2, 0), 0);
     EXPECT_EQ(table(m), (std::vector<int>{2, 3}));
     EXPECT_EQ(types(m), (std::vector<int>{0, 0, 2, 2, 2}));
@@ -294,7 +278,7 @@ TEST(MlpDelNeur, LastUnitLeavesNoTable)
 
 TEST(MlpLinks, RefusalsAndTheirMessages)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     struct Case {
         const char* what;
         int (*call)(perceptron&);
@@ -329,9 +313,9 @@ TEST(MlpLinks, RefusalsAndTheirMessages)
          "Pas de neurone 1 ou 0 sur la couche 2 ou 1.\n"},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        cout_capture out;
         EXPECT_EQ(c.call(m), 1) << c.what;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.what;
+        EXPECT_EQ(out.str(), c.message) << c.what;
     }
     EXPECT_EQ(m.nl(), 9);
     EXPECT_EQ(m.nac(), 4);
@@ -339,7 +323,7 @@ TEST(MlpLinks, RefusalsAndTheirMessages)
 
 TEST(MlpLinks, AddLinkConnectsTheWholePreviousLayer)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     EXPECT_EQ(m.del_link(2, 0), 0);
     EXPECT_EQ(m.nac(), 3);
     EXPECT_EQ(m.nl(), 6);
@@ -355,7 +339,7 @@ TEST(MlpLinks, AddLinkConnectsTheWholePreviousLayer)
 
 TEST(MlpLinks, AddLinkWithCountMakesFreshElements)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     m.del_link(1, 2);
     EXPECT_EQ(m.add_link(1, 2, 3), 0);
     const neur_link<double>& list = m.l()[m.get_link(1, 2)];
@@ -366,16 +350,18 @@ TEST(MlpLinks, AddLinkWithCountMakesFreshElements)
 
 TEST(MlpLinks, SingleLinksByLayer)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     // A skip link from input 1 to the output.
     EXPECT_EQ(m.add_le(2, 0, 0, 1, 0.5), 0);
     EXPECT_EQ(m.nl(), 10);
     EXPECT_EQ(origins(m.l()[3]), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(m.l()[3].le()[0].w(), 0.5);
     // An existing link gets its weight replaced (the list's own message).
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(m.add_le(1, 0, 0, 0, 0.25), 0);
-    EXPECT_FALSE(testing::internal::GetCapturedStdout().empty());
+    {
+        cout_capture out;
+        EXPECT_EQ(m.add_le(1, 0, 0, 0, 0.25), 0);
+        EXPECT_FALSE(out.str().empty());
+    }
     EXPECT_EQ(m.l()[0].le()[0].w(), 0.25);
     EXPECT_EQ(m.nl(), 10);
     // Removing a link between hidden and output layers.
@@ -392,9 +378,9 @@ TEST(MlpLinks, SingleLinksByLayer)
 TEST(MlpLoad, UnitsStoredOutputsFirstComeBackInLayerOrder)
 {
     perceptron m;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/mlp_outputs_first.net"), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(out.str(), "");
     EXPECT_EQ(table(m), (std::vector<int>{2, 2, 1}));
 
     const char* names[] = {"in1", "in2", "h1", "h2", "out"};
@@ -436,10 +422,10 @@ TEST(MlpLoad, UnitsStoredOutputsFirstComeBackInLayerOrder)
 
 TEST(MlpLoad, MissingFile)
 {
-    perceptron m("m", 3, sizes_231);
-    testing::internal::CaptureStdout();
+    perceptron m = pmc_2_3_1<perceptron>("m");
+    cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/no_such_file.net"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Ouverture de " RUZODUVUZ_FIXTURES "/no_such_file.net impossible.\n");
     EXPECT_EQ(table(m), (std::vector<int>{2, 3, 1}));
 }
@@ -448,19 +434,19 @@ TEST(MlpLoad, ReplacesAnEarlierTable)
 {
     int sizes[] = {4, 4};
     perceptron m("m", 2, sizes);
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/mlp_outputs_first.net"), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Heu... il y avait deja qqch dans la table des couches\n");
     EXPECT_EQ(table(m), (std::vector<int>{2, 2, 1}));
 }
 
 TEST(MlpLoad, ALoopLeavesTheNetworkWithoutTable)
 {
-    perceptron m("m", 3, sizes_231);
-    testing::internal::CaptureStdout();
+    perceptron m = pmc_2_3_1<perceptron>("m");
+    cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/mlp_hidden_loop.net"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Heu... il y avait deja qqch dans la table des couches\nReseau boucle.\n");
     EXPECT_EQ(m.nc(), 0);
     EXPECT_EQ(m.nu(), 3);
@@ -469,11 +455,11 @@ TEST(MlpLoad, ALoopLeavesTheNetworkWithoutTable)
 
 TEST(MlpLoad, UnreadableStreamDropsTheTable)
 {
-    perceptron m("m", 3, sizes_231);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     std::istringstream garbage("this is not a network file");
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.load(garbage), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur dans la lecture...\n");
+    EXPECT_EQ(out.str(), "Erreur dans la lecture...\n");
     EXPECT_EQ(m.nc(), 0);
     EXPECT_EQ(m.couch(), nullptr);
 }
@@ -484,9 +470,9 @@ TEST(MlpLoad, NetworkWithoutUnits)
     net<double, double> nothing;
     ASSERT_EQ(nothing.save(path.c_str()), 0);
     perceptron m;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.load(path.c_str()), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reseau sans neurones...\n");
+    EXPECT_EQ(out.str(), "Reseau sans neurones...\n");
     EXPECT_EQ(m.nc(), 0);
     std::remove(path.c_str());
 }
@@ -500,9 +486,10 @@ TEST(MlpLoad, SavedAndLoadedGetsBackItsLayers)
     ASSERT_EQ(m.save(path.c_str()), 0);
 
     perceptron back;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(back.load(path.c_str()), 0);
-    testing::internal::GetCapturedStdout();
+    {
+        cout_capture quiet;
+        EXPECT_EQ(back.load(path.c_str()), 0);
+    }
     EXPECT_EQ(table(back), (std::vector<int>{3, 4, 2, 2}));
     EXPECT_EQ(back.nl(), m.nl());
     ASSERT_EQ(back.nac(), m.nac());
@@ -533,10 +520,10 @@ public:
 
 TEST(MlpReduction, VisitsEveryHiddenUnitOfAThreeLayerPerceptron)
 {
-    recording_mlp m("m", 3, sizes_231);
-    testing::internal::CaptureStderr();
+    recording_mlp m = pmc_2_3_1<recording_mlp>("m");
+    cerr_capture err;
     m.Reduction();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(err.str(), "");
     EXPECT_EQ(m.seen, (std::vector<int>{0, 1, 2}));
 }
 
@@ -544,12 +531,12 @@ TEST(MlpReduction, OtherLayerCountsAreRefusedOnStandardError)
 {
     int sizes[] = {2, 1};
     recording_mlp m("m", 2, sizes);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    cout_capture out;
+    cerr_capture err;
     m.Reduction();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(err.str(),
               "mlp<T,U>::Reduction : ne peut se faire QUE sur un PMC 3 couches\n");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(m.seen.empty());
 }
 

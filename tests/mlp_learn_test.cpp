@@ -2,7 +2,11 @@
 // training over a pattern base.
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
-#include <ruzoduvuz/random.h>
+
+#include "capture.h"
+#include "fixed_seed.h"
+#include "logistic.h"
+#include "net_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +18,6 @@
 namespace {
 
 using perceptron = mlp<double, double>;
-
-double logistic(double x)
-{
-    return 1 / (1 + std::exp(-x));
-}
 
 // Input unit 0, output unit 1 with one link of weight w from 0, bias b.
 void one_link(perceptron& m, double w, double b)
@@ -42,8 +41,7 @@ pat<double> base(int ni, int no, const std::vector<std::vector<double>>& rows)
 
 TEST(MlpProp, ZeroWeightsGiveOneHalfAndInputsStay)
 {
-    int sizes[] = {2, 3, 1};
-    perceptron m("m", 3, sizes);
+    perceptron m = pmc_2_3_1<perceptron>("m");
     m.u()[0].set_o(0.75);
     m.u()[1].set_o(-2);
     EXPECT_EQ(m.prop(), 0);
@@ -114,9 +112,9 @@ TEST(MlpProp, OnePatternRefusals)
                           {p, -1, too_far},
                           {wide, 0, "La base d'exemple ne correspond pas au reseau.\n"}};
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        cout_capture out;
         EXPECT_EQ(m.prop(c.patterns, c.i), 1) << c.i;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.i;
+        EXPECT_EQ(out.str(), c.message) << c.i;
     }
     EXPECT_EQ(m.u()[1].o(), 0.125);
 }
@@ -188,9 +186,9 @@ TEST(MlpTrain, RefusesABaseOfOtherWidths)
     perceptron m("m", 3, sizes);
     const pat<double> p = base(2, 2, {{0, 0, 1, 1}});
     double err = -1;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.backprop(p, 5, 1.0, 1, &err), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Reseau et base d'exemples incompatibles.\n"
               "Entrees: reseau : 2, base : 2\n"
               "Sorties: reseau : 1, base : 2\n");
@@ -204,9 +202,9 @@ TEST(MlpTrain, NoCycleWritesHeadingAndEmptyCounter)
     perceptron m("m", 3, sizes);
     const pat<double> p = base(2, 1, {{0, 0, 1}});
     double err = -1;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.backprop(p, 0, 1.0, 1, &err), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Apprentissage du perceptron multi-couches m...\nApprentissage cycle \n");
     EXPECT_EQ(err, 0);
 }
@@ -216,7 +214,7 @@ TEST(MlpTrain, CounterShownEveryTenthOfTheRun)
     int sizes[] = {1, 1};
     perceptron m("m", 2, sizes);
     const pat<double> p = base(1, 1, {{0, 1}});
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.backprop(p, 100, 0.1, 1, nullptr), 0);
     std::string expected = "Apprentissage du perceptron multi-couches m...\nApprentissage cycle ";
     for (int c = 0; c < 100; c += 10) {
@@ -224,7 +222,7 @@ TEST(MlpTrain, CounterShownEveryTenthOfTheRun)
         std::snprintf(shown, sizeof shown, "%3d", c);
         expected += std::string(shown) + "...\b\b\b\b\b\b";
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected + "\n");
+    EXPECT_EQ(out.str(), expected + "\n");
 }
 
 TEST(MlpTrain, OneCycleOfOnePatternIsOneStep)
@@ -233,9 +231,9 @@ TEST(MlpTrain, OneCycleOfOnePatternIsOneStep)
     perceptron m("m", 3, sizes);
     const pat<double> p = base(2, 1, {{0, 0, 1}});
     double err = -1;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.backprop(p, 1, 1.0, 0, &err), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err, 0.5);  // |1 - 1/2|, the output before the update
     expect_one_step_from_zero(m);
 }
@@ -270,12 +268,12 @@ TEST(MlpTrain, StopsAtTheFirstRefusedPresentation)
     refusing_mlp m("m", 2, sizes);
     const pat<double> p = base(1, 1, {{0, 1}, {1, 0}, {1, 1}});
     double err = -1;
-    testing::internal::CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(m.backprop(p, 4, 1.0, 1, &err), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string shown = out.str();
     EXPECT_EQ(m.calls, 2);
     EXPECT_EQ(err, -1);
-    EXPECT_NE(out.back(), '\n');
+    EXPECT_NE(shown.back(), '\n');
 }
 
 // Counts the overridable steps that the training run goes through.
@@ -314,21 +312,14 @@ TEST(MlpTrain, StepsGoThroughTheVirtualTable)
     EXPECT_EQ(m.list_steps, 2 * 3);  // every list, every presentation
 }
 
-unsigned fixed_seed()
-{
-    return 20240611u;
-}
-
 TEST(MlpTrain, LearnsXor)
 {
-    set_seed_source(fixed_seed);
-    int sizes[] = {2, 3, 1};
-    perceptron m("xor", 3, sizes);
+    fixed_seed_source seed;
+    perceptron m = pmc_2_3_1<perceptron>("xor");
     m.rand_w(-1, 1);
     const pat<double> p = base(2, 1, {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}});
     double err = 0;
     EXPECT_EQ(m.backprop(p, 4000, 0.5, 0, &err), 0);
-    set_seed_source(nullptr);
     for (int q = 0; q < 4; ++q) {
         ASSERT_EQ(m.prop(p, q), 0);
         EXPECT_NEAR(m.u()[5].o(), p.vo()[q][0], 0.2) << q;

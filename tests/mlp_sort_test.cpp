@@ -2,6 +2,9 @@
 // renumbering of units and lists into layer order.
 #include <ruzoduvuz/mlp.h>
 
+#include "capture.h"
+#include "net_views.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,11 +48,6 @@ void build(perceptron& m, int nu, const std::vector<stored_list>& lists,
     }
 }
 
-std::vector<int> table(const perceptron& m)
-{
-    return std::vector<int>(m.couch(), m.couch() + m.nc());
-}
-
 // Old numbers (the biases given by build) in the current unit order.
 std::vector<int> old_numbers(const perceptron& m)
 {
@@ -73,21 +71,12 @@ std::multiset<std::tuple<int, int, double>> links_by_old_number(const perceptron
     return result;
 }
 
-std::vector<int> targets(const perceptron& m)
+int sort_quietly(perceptron& m, std::string* shown = nullptr)
 {
-    std::vector<int> result;
-    for (int i = 0; i < m.nac(); ++i)
-        result.push_back(m.l()[i].ta());
-    return result;
-}
-
-int sort_quietly(perceptron& m, std::string* out = nullptr)
-{
-    testing::internal::CaptureStdout();
+    cout_capture out;
     const int result = m.trie();
-    const std::string text = testing::internal::GetCapturedStdout();
-    if (out)
-        *out = text;
+    if (shown)
+        *shown = out.str();
     return result;
 }
 

@@ -2,14 +2,15 @@
 // them back, files written by the simulator itself, and malformed files.
 #include <ruzoduvuz/net.h>
 
-#include "cout_capture.h"
+#include "capture.h"
+#include "files.h"
+#include "logistic.h"
+#include "net_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -17,22 +18,9 @@ namespace {
 
 using network = net<double, double>;
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream is(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
-}
-
 std::string fixture(const char* name)
 {
     return std::string(RUZODUVUZ_FIXTURES) + "/" + name;
-}
-
-// A file name in this test's own temporary folder.
-std::string temp_path(const char* name)
-{
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + info->test_suite_name() + "_" + info->name() + "_" + name;
 }
 
 std::string saved(const network& r)
@@ -42,20 +30,9 @@ std::string saved(const network& r)
     return os.str();
 }
 
-network pmc_2_3_1()
-{
-    int sizes[] = {2, 3, 1};
-    return network("xor", 3, sizes);
-}
-
-double logistic(double x)
-{
-    return 1 / (1 + std::exp(-x));
-}
-
 TEST(NetSave, PerceptronFileHasTheExactBytes)
 {
-    const network r = pmc_2_3_1();
+    const network r = pmc_2_3_1<network>("xor");
     const std::string expected = read_file(fixture("pmc_2_3_1.net"));
     ASSERT_EQ(expected.size(), 1806u);
 
@@ -119,7 +96,7 @@ TEST(NetSave, EmptyListGivesATargetLineWithoutPairs)
 
 TEST(NetSave, FailedStreamOrUnopenableFileIsReported)
 {
-    const network r = pmc_2_3_1();
+    const network r = pmc_2_3_1<network>("xor");
     {
         std::ostringstream os;
         os.setstate(std::ios::failbit);
@@ -155,8 +132,7 @@ public:
 
 TEST(NetFiles, FileFormsUseTheStreamFormsThroughTheVirtualTable)
 {
-    int sizes[] = {2, 3, 1};
-    stream_recorder r("xor", 3, sizes);
+    stream_recorder r = pmc_2_3_1<stream_recorder>("xor");
     const std::string path = temp_path("xor.net");
     cout_capture out;
     EXPECT_EQ(r.save(path.c_str()), 0);
@@ -417,7 +393,7 @@ TEST(NetLoad, CountsThatCannotBeTrueLeaveTheNetworkAsItWas)
     std::string text = read_file(fixture("pmc_2_3_1.net"));
     text.replace(text.find("no. of units : 6"), 16, "no. of units : 100000");
     std::istringstream is(text);
-    network r = pmc_2_3_1();
+    network r = pmc_2_3_1<network>("xor");
     EXPECT_EQ(r.load(is), 1);
     EXPECT_EQ(r.nu(), 6);
     EXPECT_EQ(r.nac(), 4);

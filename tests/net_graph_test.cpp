@@ -2,40 +2,26 @@
 // renumbering, size estimate and dump.
 #include <ruzoduvuz/net.h>
 
+#include "capture.h"
+#include "death_output.h"
+#include "net_fixtures.h"
+#include "net_views.h"
+
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Net = net<double, double>;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
-std::vector<int> origins(const neur_link<double>& s)
-{
-    std::vector<int> result;
-    for (int i = 0; i < s.nl(); ++i)
-        result.push_back(s.le()[i].org());
-    return result;
-}
-
-std::vector<int> targets(const Net& n)
-{
-    std::vector<int> result;
-    for (int i = 0; i < n.nac(); ++i)
-        result.push_back(n.l()[i].ta());
-    return result;
-}
 
 // The dump, as a handle on the whole state of a network.
 std::string dump(const Net& n)
 {
-    CaptureStdout();
+    cout_capture out;
     n.aff();
-    return GetCapturedStdout();
+    return out.str();
 }
 
 // Units 0 .. nu-1, all inputs, no lists: a blank board for list editing.
@@ -48,10 +34,7 @@ Net inputs(int nu)
 // The main fixture: a fully connected 2-3-1 perceptron.
 class Net231 : public testing::Test {
 protected:
-    Net231() : n("n231", 3, sizes) {}
-
-    int sizes[3] = {2, 3, 1};
-    Net n;
+    Net n = pmc_2_3_1<Net>("n231");
 };
 
 TEST_F(Net231, PmcBuildsTheFullyConnectedLayers)
@@ -196,8 +179,7 @@ TEST(NetConstruction, DefaultAndEmptyGiveNoArrays)
     EXPECT_EQ(fresh.u(), nullptr);
     EXPECT_EQ(fresh.l(), nullptr);
 
-    int sizes[] = {2, 3, 1};
-    Net n("n", 3, sizes);
+    Net n = pmc_2_3_1<Net>("n");
     n.empty();
     EXPECT_EQ(dump(n), dump(fresh));
     EXPECT_EQ(n.u(), nullptr);
@@ -283,14 +265,8 @@ TEST(NetAddNeur, AppendsAndKeepsTheFirstOutput)
 
 TEST(NetAddNeurDeathTest, TypeOutsideZeroToTwoEndsTheProcess)
 {
-    EXPECT_EXIT(
-        {
-            std::cout.rdbuf(std::cerr.rdbuf());
-            std::cerr.rdbuf(nullptr);
-            Net n;
-            n.add_neur("x", 3, 0, 0, 0, 0, 0);
-        },
-        testing::ExitedWithCode(255), "^Type de neurone inconnu\\.\n$");
+    EXPECT_EXIT(on_stderr([] { Net n; n.add_neur("x", 3, 0, 0, 0, 0, 0); }),
+                testing::ExitedWithCode(255), exactly("Type de neurone inconnu.\n"));
 }
 
 TEST_F(Net231, DelNeurOfAHiddenUnit)
@@ -334,9 +310,9 @@ TEST_F(Net231, DelNeurOutOfRangeChangesNothing)
 {
     const std::string before = dump(n);
     for (int k : {-1, 6, 100}) {
-        CaptureStdout();
+        cout_capture out;
         EXPECT_EQ(n.del_neur(k), 1) << k;
-        EXPECT_EQ(GetCapturedStdout(), "");
+        EXPECT_EQ(out.str(), "");
         EXPECT_EQ(dump(n), before) << k;
     }
 }
@@ -350,9 +326,9 @@ TEST(NetDelNeur, RemovesEveryListLeftEmpty)
     int from01[] = {0, 1};
     int* org[] = {from0, nullptr, from01};
     Net n("e", 4, 3, 3, 1, 1, 3, ta, count, org);
-    CaptureStdout();
+    cout_capture out;
     ASSERT_EQ(n.del_neur(0), 0);
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(out.str(), "");
     EXPECT_EQ(n.nac(), 1);
     EXPECT_EQ(n.nl(), 1);
     EXPECT_EQ(targets(n), (std::vector<int>{2}));
@@ -416,9 +392,9 @@ TEST(NetAddLink, AnExistingTargetIsResetAndRefused)
     n.add_link(1, 1);
     n.add_link(5, 3);
     n.l()[1].le()[0].set(4, 0.5);
-    CaptureStdout();
+    cout_capture out;
     EXPECT_EQ(n.add_link(5, 2), 1);
-    EXPECT_EQ(GetCapturedStdout(), "Le lien vers 5 existe deja.\n");
+    EXPECT_EQ(out.str(), "Le lien vers 5 existe deja.\n");
     EXPECT_EQ(n.nac(), 2);
     EXPECT_EQ(n.nl(), 3);
     ASSERT_EQ(n.l()[1].nl(), 2);
@@ -429,16 +405,20 @@ TEST(NetAddLink, AnExistingTargetIsResetAndRefused)
 TEST(NetDelLink, RemovesTheListOrRefuses)
 {
     Net n = inputs(6);
-    CaptureStdout();
-    EXPECT_EQ(n.del_link(3), 1);
-    EXPECT_EQ(GetCapturedStdout(), "Il n'y a aucun lien a enlever.\n");
+    {
+        cout_capture out;
+        EXPECT_EQ(n.del_link(3), 1);
+        EXPECT_EQ(out.str(), "Il n'y a aucun lien a enlever.\n");
+    }
 
     n.add_link(3, 2);
     n.add_link(5, 1);
     const std::string before = dump(n);
-    CaptureStdout();
-    EXPECT_EQ(n.del_link(4), 1);
-    EXPECT_EQ(GetCapturedStdout(), "Pas de lien vers 4.\n");
+    {
+        cout_capture out;
+        EXPECT_EQ(n.del_link(4), 1);
+        EXPECT_EQ(out.str(), "Pas de lien vers 4.\n");
+    }
     EXPECT_EQ(dump(n), before);
 
     EXPECT_EQ(n.del_link(3), 0);
@@ -460,15 +440,19 @@ TEST(NetAddLe, AddsOrReweightsLinks)
 {
     Net n = inputs(6);
     n.add_link(5, 0);
-    CaptureStdout();
-    EXPECT_EQ(n.add_le(4, 0, 0.1), 1);  // no list into 4
-    EXPECT_EQ(n.add_le(5, 2, 0.3), 0);
-    EXPECT_EQ(GetCapturedStdout(), "");
+    {
+        cout_capture out;
+        EXPECT_EQ(n.add_le(4, 0, 0.1), 1);  // no list into 4
+        EXPECT_EQ(n.add_le(5, 2, 0.3), 0);
+        EXPECT_EQ(out.str(), "");
+    }
     EXPECT_EQ(n.nl(), 1);
 
-    CaptureStdout();
-    EXPECT_EQ(n.add_le(5, 2, 0.3), 0);
-    EXPECT_EQ(GetCapturedStdout(), "Il y avait deja un lien entre 2 et 5.\n");
+    {
+        cout_capture out;
+        EXPECT_EQ(n.add_le(5, 2, 0.3), 0);
+        EXPECT_EQ(out.str(), "Il y avait deja un lien entre 2 et 5.\n");
+    }
     EXPECT_EQ(n.nl(), 1);
     EXPECT_EQ(n.l()[0].le()[0], lelm<double>(2, 0.3));
 
@@ -479,12 +463,16 @@ TEST(NetAddLe, AddsOrReweightsLinks)
 
 TEST_F(Net231, DelLe)
 {
-    CaptureStdout();
-    EXPECT_EQ(n.del_le(1, 0), 1);  // no list into 1
-    EXPECT_EQ(GetCapturedStdout(), "");
-    CaptureStdout();
-    EXPECT_EQ(n.del_le(5, 0), 1);
-    EXPECT_EQ(GetCapturedStdout(), "Pas de lien entre 0 et 5.\n");
+    {
+        cout_capture out;
+        EXPECT_EQ(n.del_le(1, 0), 1);  // no list into 1
+        EXPECT_EQ(out.str(), "");
+    }
+    {
+        cout_capture out;
+        EXPECT_EQ(n.del_le(5, 0), 1);
+        EXPECT_EQ(out.str(), "Pas de lien entre 0 et 5.\n");
+    }
     EXPECT_EQ(n.nl(), 9);
 
     EXPECT_EQ(n.del_le(2, 0), 0);
@@ -522,11 +510,11 @@ TEST_F(Net231, RenumRotationExchangesTwoUnits)
     n.l()[0].le()[1].set_w(-0.5);  // 1 -> 2
     const unit<double> was0 = n.u()[0], was1 = n.u()[1];
 
-    CaptureStdout();
+    cout_capture out;
     ASSERT_EQ(n.renum(0, n.nu()), 0);
     ASSERT_EQ(n.renum(1, 0), 0);
     ASSERT_EQ(n.renum(n.nu(), 1), 0);
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(out.str(), "");
 
     EXPECT_EQ(n.u()[0], was1);
     EXPECT_EQ(n.u()[1], was0);
@@ -566,9 +554,9 @@ TEST_F(Net231, RenumRefusesBadNumbers)
         {0, -1, "Renum: mauvais nos de neurones : 0 vers -1.\n"},
     };
     for (const Case& c : cases) {
-        CaptureStdout();
+        cout_capture out;
         EXPECT_EQ(n.renum(c.a, c.b), 1) << c.a << " " << c.b;
-        EXPECT_EQ(GetCapturedStdout(), c.message);
+        EXPECT_EQ(out.str(), c.message);
         EXPECT_EQ(dump(n), before);
     }
 }
@@ -594,9 +582,9 @@ TEST_F(Net231, UnitOperators)
     n -= extra;
     EXPECT_EQ(dump(n), before);
 
-    CaptureStdout();
+    cout_capture out;
     n -= unit<double>("absent");
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(out.str(), "");
     EXPECT_EQ(dump(n), before);
 }
 
@@ -616,9 +604,9 @@ TEST_F(Net231, ListOperators)
     neur_link<double> into5(5, 0);
     into5.add(0, 0.25);
     into5.add(4, -0.25);
-    CaptureStdout();
+    cout_capture out;
     n += into5;
-    EXPECT_EQ(GetCapturedStdout(), "Le lien vers 5 existe deja.\n");
+    EXPECT_EQ(out.str(), "Le lien vers 5 existe deja.\n");
     EXPECT_EQ(n.nac(), 4);
     EXPECT_EQ(n.nl(), 8);
     ASSERT_EQ(n.l()[3].nl(), 2);
@@ -711,8 +699,7 @@ public:
 TEST(NetVirtualCalls, EditsReachTheDerivedOperations)
 {
     using Calls = std::vector<std::string>;
-    int sizes[] = {2, 3, 1};
-    Spy s("spy", 3, sizes);
+    Spy s = pmc_2_3_1<Spy>("spy");
 
     s.calls.clear();
     s.del_neur(2);

@@ -2,13 +2,13 @@
 // of the generic network.
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
-#include <ruzoduvuz/random.h>
 
-#include "cout_capture.h"
+#include "capture.h"
+#include "fixed_seed.h"
+#include "logistic.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
@@ -20,22 +20,6 @@ namespace {
 using network = net<double, double>;
 
 const char loop_message[] = "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
-
-double logistic(double x)
-{
-    return 1 / (1 + std::exp(-x));
-}
-
-unsigned fixed_seed()
-{
-    return 20240611u;
-}
-
-// Restores the clock as seed source when a test ends.
-struct fixed_seed_source {
-    fixed_seed_source() { set_seed_source(fixed_seed); }
-    ~fixed_seed_source() { set_seed_source(nullptr); }
-};
 
 // Input unit 0 with output 1 and output unit 1 with one link from it.
 network one_link(double weight, double bias)

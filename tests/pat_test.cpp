@@ -1,13 +1,14 @@
 // Pattern bases: editing, copies, the dump and SNNS pattern files.
 #include <ruzoduvuz/pat.h>
 
+#include "capture.h"
+#include "files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,50 +47,12 @@ pat<double> make_base(const char* name, int ni, int no, values in, values out)
 // The xor base: inputs (0, 1) give 1, inputs (1, 1) give 0.
 pat<double> xor_base() { return make_base("xor", 2, 1, {0, 1, 1, 1}, {1, 0}); }
 
-// Collects what is written to std::cout while it lives.
-class captured_cout {
-public:
-    captured_cout() : old_(std::cout.rdbuf(text_.rdbuf())) {}
-    ~captured_cout() { std::cout.rdbuf(old_); }
-    std::string text() const { return text_.str(); }
-
-private:
-    std::ostringstream text_;
-    std::streambuf* old_;
-};
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void write_file(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Each test gets its own folder for the files it writes.
-class PatFiles : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("pat_test_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        dir_ = fs::path(testing::TempDir()) / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string path(const char* file) const { return (dir_ / file).string(); }
-
-private:
-    fs::path dir_;
-};
+class PatFiles : public TempFolderTest {};
 
 const char xor_file[] =
     "SNNS pattern definition file V3.2\n"
@@ -207,9 +170,9 @@ TEST(PatBase, AppendWithOtherWidthsChangesNothing)
     const pat<double> wider_out = make_base("w", 2, 2, {1, 1}, {1, 1});
     for (const pat<double>* other : {&wider_in, &wider_out}) {
         pat<double> a = xor_base();
-        captured_cout out;
+        cout_capture out;
         a += *other;
-        EXPECT_EQ(out.text(), "");
+        EXPECT_EQ(out.str(), "");
         EXPECT_EQ(a.np(), 2);
         EXPECT_EQ(inputs(a), (values{0, 1, 1, 1}));
     }
@@ -262,9 +225,9 @@ TEST(PatBase, SelfAssignmentChangesNothing)
 TEST(PatBase, DumpIsExact)
 {
     const pat<double> base = make_base("demo", 2, 1, {0.5, -1, 3, 4}, {1, 0.25});
-    captured_cout out;
+    cout_capture out;
     base.aff();
-    EXPECT_EQ(out.text(),
+    EXPECT_EQ(out.str(),
               "BASE D'EXEMPLES : demo\n\n"
               "Nb d'exemples : 2\n"
               "Nb d'entrees  : 2\n"
@@ -283,9 +246,9 @@ TEST(PatBase, DumpIsExact)
 TEST_F(PatFiles, SaveWritesExactBytesAndMessage)
 {
     const std::string file = path("xor.pat");
-    captured_cout out;
+    cout_capture out;
     EXPECT_EQ(xor_base().save(file.c_str()), 0);
-    EXPECT_EQ(out.text(), "Ecriture de la base " + file + "...\n");
+    EXPECT_EQ(out.str(), "Ecriture de la base " + file + "...\n");
     EXPECT_EQ(read_file(file), xor_file);
 }
 
@@ -295,7 +258,7 @@ TEST_F(PatFiles, SaveUsesDefaultNumberFormat)
     const pat<double> base =
         make_base("n", 5, 1, {0.5, 1, 1e-07, 123456789, -2.25}, {1.0 / 3});
     std::cout.precision(2);  // the dumps' setting must not reach the file
-    captured_cout out;
+    cout_capture out;
     EXPECT_EQ(base.save(file.c_str()), 0);
     std::cout.precision(6);
     EXPECT_EQ(read_file(file),
@@ -308,7 +271,7 @@ TEST_F(PatFiles, SaveUsesDefaultNumberFormat)
 TEST_F(PatFiles, SaveOfEmptyBaseIsHeaderAndCounts)
 {
     const std::string file = path("empty.pat");
-    captured_cout out;
+    cout_capture out;
     EXPECT_EQ(pat<double>("e", 0, 3, 2).save(file.c_str()), 0);
     EXPECT_EQ(read_file(file),
               "SNNS pattern definition file V3.2\ngenerated at fev 1997\n\n"
@@ -318,7 +281,7 @@ TEST_F(PatFiles, SaveOfEmptyBaseIsHeaderAndCounts)
 TEST_F(PatFiles, VectorOfWidthZeroIsAnEmptyLine)
 {
     const std::string file = path("no_inputs.pat");
-    captured_cout out;
+    cout_capture out;
     EXPECT_EQ(make_base("z", 0, 1, {}, {7, 8}).save(file.c_str()), 0);
     EXPECT_EQ(read_file(file),
               "SNNS pattern definition file V3.2\ngenerated at fev 1997\n\n"
@@ -330,9 +293,9 @@ TEST_F(PatFiles, VectorOfWidthZeroIsAnEmptyLine)
 TEST_F(PatFiles, SaveRefusesFileThatCannotBeOpened)
 {
     const std::string file = path("missing/dir.pat");
-    captured_cout out;
+    cout_capture out;
     EXPECT_EQ(xor_base().save(file.c_str()), 1);
-    EXPECT_EQ(out.text(), "Impossible d'ecrire " + file + ".\n");
+    EXPECT_EQ(out.str(), "Impossible d'ecrire " + file + ".\n");
     EXPECT_FALSE(fs::exists(file));
 }
 
@@ -357,7 +320,7 @@ TEST_P(PatRoundTrip, SavedFileLoadsBackAndSavesTheSameBytes)
 
     const std::string first = path("first.pat");
     const std::string second = path("second.pat");
-    captured_cout out;
+    cout_capture out;
     ASSERT_EQ(base.save(first.c_str()), 0);
     pat<double> loaded(first.c_str());
     EXPECT_EQ(loaded.np(), count);
@@ -379,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PatFiles, EmptyBaseLoadsBack)
 {
     const std::string file = path("empty.pat");
-    captured_cout out;
+    cout_capture out;
     ASSERT_EQ(pat<double>("e", 0, 3, 2).save(file.c_str()), 0);
     pat<double> loaded("old", 4, 1, 1);
     EXPECT_EQ(loaded.load(file.c_str()), 0);
@@ -393,9 +356,9 @@ TEST_F(PatFiles, EmptyBaseLoadsBack)
 TEST(PatSnnsFile, ReadsFileOfTheSimulator)
 {
     const std::string file = RUZODUVUZ_FIXTURES "/snns_v32.pat";
-    captured_cout out;
+    cout_capture out;
     pat<double> base(file.c_str());
-    EXPECT_EQ(out.text(), "Chargement de la base " + file + " :\n");
+    EXPECT_EQ(out.str(), "Chargement de la base " + file + " :\n");
     EXPECT_EQ(base.np(), 3);
     EXPECT_EQ(base.ni(), 4);
     EXPECT_EQ(base.no(), 2);
@@ -419,9 +382,9 @@ TEST_P(PatLoad, ReadsOrRefuses)
     const std::string file = path("case.pat");
     write_file(file, c.text);
     pat<double> base("", 0, 0, 0);
-    captured_cout out;
+    cout_capture out;
     EXPECT_EQ(base.load(file.c_str()), c.result);
-    EXPECT_EQ(out.text(), "Chargement de la base " + file + " :\n");
+    EXPECT_EQ(out.str(), "Chargement de la base " + file + " :\n");
     EXPECT_EQ(base.np(), c.np);
     EXPECT_EQ(base.ni(), c.ni);
     EXPECT_EQ(base.no(), c.no);
@@ -482,7 +445,7 @@ TEST_F(PatFiles, FailedLoadKeepsNameAndWidthsAndDropsPatterns)
     const std::string file = path("broken.pat");
     write_file(file, "No. of patterns : 1\n");
     pat<double> base = xor_base();
-    captured_cout out;
+    cout_capture out;
     EXPECT_EQ(base.load(file.c_str()), 1);
     EXPECT_STREQ(base.nm(), "xor");
     EXPECT_EQ(base.np(), 0);
@@ -493,9 +456,9 @@ TEST_F(PatFiles, FailedLoadKeepsNameAndWidthsAndDropsPatterns)
 TEST_F(PatFiles, MissingFileIsReported)
 {
     const std::string file = path("absent.pat");
-    captured_cout out;
+    cout_capture out;
     pat<double> base(file.c_str());
-    EXPECT_EQ(out.text(), "Chargement de la base " + file + " :\nFichier " + file + " introuvable.\n");
+    EXPECT_EQ(out.str(), "Chargement de la base " + file + " :\nFichier " + file + " introuvable.\n");
     EXPECT_STREQ(base.nm(), "");
     EXPECT_EQ(base.np(), 0);
     EXPECT_EQ(base.ni(), 0);
@@ -512,7 +475,7 @@ TEST_F(PatFiles, BaseFromFileWithoutHeadingsIsEmpty)
 {
     const std::string file = path("headless.pat");
     write_file(file, "0 1\n1\n");
-    captured_cout out;
+    cout_capture out;
     pat<double> base(file.c_str());
     EXPECT_STREQ(base.nm(), "");
     EXPECT_EQ(base.np(), 0);
@@ -525,7 +488,7 @@ TEST_F(PatFiles, LoadReplacesWhatTheBaseHeld)
     const std::string file = path("x.pat");
     write_file(file, xor_file);
     pat<double> base("old", 5, 4, 4);
-    captured_cout out;
+    cout_capture out;
     EXPECT_EQ(base.load(file.c_str()), 0);
     EXPECT_EQ(std::string(base.nm()), file.substr(0, 19));
     EXPECT_EQ(inputs(base), (values{0, 1, 1, 1}));

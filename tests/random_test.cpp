@@ -1,6 +1,8 @@
 // Properties of the random generators that hold for any seed.
 #include <ruzoduvuz/random.h>
 
+#include "logistic.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,11 +56,6 @@ TEST(GaussRand, HasTheRequestedMeanAndSigma)
     // 4 * sqrt(2 / n) = 0.018 for the variance.
     EXPECT_NEAR(mean, 4.0, 0.04);
     EXPECT_NEAR(variance, 4.0, 0.1);
-}
-
-double logistic(double x)
-{
-    return 1.0 / (1.0 + std::exp(-x));
 }
 
 int calls = 0;

@@ -2,30 +2,20 @@
 #include <ruzoduvuz/lelm.h>
 #include <ruzoduvuz/unit.h>
 
+#include "capture.h"
+#include "death_output.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
 #include <string>
 
 namespace {
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
-// The fatal message goes to standard output: the death statement sends
-// std::cout to standard error, where the death test reads it, and silences
-// std::cerr, so that a message written there would be missed.
-void on_stderr(void (*fatal)())
-{
-    std::cout.rdbuf(std::cerr.rdbuf());
-    std::cerr.rdbuf(nullptr);
-    fatal();
-}
 
 TEST(UnitDeathTest, TypeOutsideZeroToTwoEndsTheProcess)
 {
-    const char* const message = "^Type de neurone inconnu\\.\n$";
+    const std::string message = exactly("Type de neurone inconnu.\n");
     EXPECT_EXIT(on_stderr([] { unit<double> v; v.set_t(3); }),
                 testing::ExitedWithCode(255), message);
     EXPECT_EXIT(on_stderr([] { unit<double> v; v.set_t(-1); }),
@@ -120,11 +110,11 @@ TEST(Unit, OrderingComparesTypesAlone)
 
 TEST(Unit, DumpFormat)
 {
-    CaptureStdout();
+    cout_capture out;
     unit<double>().aff();
     unit<double>("Unite 3", 1, 1, 0, 0, 0.5, 0.25).aff();
     unit<double>("s", 2, -1, 2, 3, -1.5, 1e-7).aff();
-    EXPECT_EQ(GetCapturedStdout(),
+    EXPECT_EQ(out.str(),
               "Neurone  :\nType   : ENTREE\nbiais  : 0\nsortie : 0\nCoord  : 0 , 0 , 0\n\n"
               "Neurone Unite 3 :\nType   : CACHE\nbiais  : 0.5\nsortie : 0.25\n"
               "Coord  : 1 , 0 , 0\n\n"
@@ -165,10 +155,10 @@ TEST(Lelm, EqualityNeedsBothFieldsOrderingOnlyTheWeight)
 
 TEST(Lelm, DumpFormat)
 {
-    CaptureStdout();
+    cout_capture out;
     lelm<double>(4, 0.5).aff();
     lelm<double>().aff();
-    EXPECT_EQ(GetCapturedStdout(), "Origine : 4 ; Poids : 0.5\nOrigine : 0 ; Poids : 0\n");
+    EXPECT_EQ(out.str(), "Origine : 4 ; Poids : 0.5\nOrigine : 0 ; Poids : 0\n");
 }
 
 }  // namespace
