@@ -79,16 +79,12 @@ T weighted_sum_if_ready(const lelm<U>* links, int n, const unit<T>* units, const
     return s;
 }
 
-// Every weight of the list moves by c x output(j); four links a round, the
-// updates being independent of one another.
+// Every weight of the list moves by c x output(j). A plain loop: its vector
+// form, two links a round, runs faster than any unrolling by hand.
 template <class U, class Output>
 void add_to_weights(lelm<U>* links, int n, U c, Output output)
 {
-    int j = 0;
-    for (; j + 4 <= n; j += 4)
-        for (int i = j; i < j + 4; ++i)
-            links[i].set_w(links[i].w() + c * output(i));
-    for (; j < n; ++j)
+    for (int j = 0; j < n; ++j)
         links[j].set_w(links[j].w() + c * output(j));
 }
 
