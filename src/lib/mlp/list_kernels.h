@@ -22,8 +22,10 @@ namespace ruzoduvuz {
 // lists of up to three elements). The sums are four named variables and the
 // last elements are written out, so that the sums stay in registers: an
 // array of sums indexed in a loop makes the compiler keep it in memory.
+// Declared inline so that each pass has it in its own loop over the lists
+// rather than calling it once per list.
 template <class T, class U, class Output>
-T sum_of_products(const lelm<U>* links, int n, Output output)
+inline T sum_of_products(const lelm<U>* links, int n, Output output)
 {
     T s0 = 0, s1 = 0, s2 = 0, s3 = 0;
     int j = 0;
