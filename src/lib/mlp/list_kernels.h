@@ -19,18 +19,29 @@ namespace ruzoduvuz {
 // sums, element j going to sum j % 4, combined as (s0 + s1) + (s2 + s3): the
 // additions no longer wait for one another, the result is the same on every
 // run, and it agrees with the sum in list order to rounding (exactly so for
-// lists of up to three elements).
+// lists of up to three elements). The sums are four named variables and the
+// last elements are written out, so that the sums stay in registers: an
+// array of sums indexed in a loop makes the compiler keep it in memory.
+// Declared inline so that each pass has it in its own loop over the lists
+// rather than calling it once per list.
 template <class T, class U, class Output>
-T sum_of_products(const lelm<U>* links, int n, Output output)
+inline T sum_of_products(const lelm<U>* links, int n, Output output)
 {
-    T s[4] = {0, 0, 0, 0};
+    T s0 = 0, s1 = 0, s2 = 0, s3 = 0;
     int j = 0;
-    for (; j + 4 <= n; j += 4)
-        for (int k = 0; k < 4; ++k)
-            s[k] += output(j + k) * links[j + k].w();
-    for (int k = 0; j < n; ++j, ++k)
-        s[k] += output(j) * links[j].w();
-    return (s[0] + s[1]) + (s[2] + s[3]);
+    for (; j + 4 <= n; j += 4) {
+        s0 += output(j) * links[j].w();
+        s1 += output(j + 1) * links[j + 1].w();
+        s2 += output(j + 2) * links[j + 2].w();
+        s3 += output(j + 3) * links[j + 3].w();
+    }
+    if (j < n)
+        s0 += output(j) * links[j].w();
+    if (j + 1 < n)
+        s1 += output(j + 1) * links[j + 1].w();
+    if (j + 2 < n)
+        s2 += output(j + 2) * links[j + 2].w();
+    return (s0 + s1) + (s2 + s3);
 }
 
 // Outputs are read from the units, or from a copy of them in an array
@@ -79,16 +90,12 @@ T weighted_sum_if_ready(const lelm<U>* links, int n, const unit<T>* units, const
     return s;
 }
 
-// Every weight of the list moves by c x output(j); four links a round, the
-// updates being independent of one another.
+// Every weight of the list moves by c x output(j). A plain loop: its vector
+// form, two links a round, runs faster than any unrolling by hand.
 template <class U, class Output>
 void add_to_weights(lelm<U>* links, int n, U c, Output output)
 {
-    int j = 0;
-    for (; j + 4 <= n; j += 4)
-        for (int i = j; i < j + 4; ++i)
-            links[i].set_w(links[i].w() + c * output(i));
-    for (; j < n; ++j)
+    for (int j = 0; j < n; ++j)
         links[j].set_w(links[j].w() + c * output(j));
 }
 

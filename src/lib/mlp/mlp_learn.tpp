@@ -58,17 +58,18 @@ void layered_pass(unit<T>* units, const neur_link<U>* lists, int nac, int nu, T*
 
 // One gradient step towards the no targets t, lists from the last back;
 // learn(i, e) makes list i's step with error term e and returns its slope.
-// feeds_lists is null, or tells which lists must hand error terms back.
+// plan is null, or tells which lists must hand error terms back and which
+// hand them to a run of consecutive origins.
 template <class T, class U, class Learn>
 double layered_step(const unit<T>* units, const neur_link<U>* lists, int nac, int nu, int no,
-                    const double* t, Learn learn, const char* feeds_lists)
+                    const double* t, Learn learn, const list_plan* plan)
 {
     auto delta = std::make_unique<T[]>(nu);  // error terms, all 0
     // Without a plan: units numbered below every target have no list, so
     // nothing reads their error terms, and a list whose origins all lie
     // there (the first hidden layer's) hands nothing back.
     int first_target = nu;
-    if (!feeds_lists)
+    if (!plan)
         for (int i = 0; i < nac; ++i)
             first_target = std::min(first_target, lists[i].ta());
     int j = no - 1;  // target of the next output unit met, backwards
@@ -86,9 +87,15 @@ double layered_step(const unit<T>* units, const neur_link<U>* lists, int nac, in
         delta[u] = du;
         const lelm<U>* elements = lists[i].le();
         const int n = lists[i].nl();
-        if (feeds_lists) {
-            if (!feeds_lists[i])
+        if (plan) {
+            if (!plan->feeds_lists[i])
                 continue;
+            if (plan->first[i] >= 0) {
+                T* const run = delta.get() + plan->first[i];
+                for (int e = 0; e < n; ++e)
+                    run[e] += du * elements[e].w();
+                continue;
+            }
         } else {
             int e = 0;
             while (e < n && elements[e].org() < first_target)
@@ -133,7 +140,7 @@ double mlp<T, U>::backprop(double* t, double r)
 {
     auto learn = [this, r](int i, U e) { return this->learn_p(i, e, r); };
     return layered_step(this->u_.get(), this->l_.get(), this->nac_, this->nu_, this->no_, t, learn,
-                        static_cast<const char*>(nullptr));
+                        static_cast<const list_plan*>(nullptr));
 }
 
 template <class T, class U>
@@ -182,7 +189,7 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
                 layered_pass(units, lists, this->nac_, this->nu_, outputs.get(),
                              plan.first.data());
                 total += layered_step(units, lists, this->nac_, this->nu_, this->no_, targets[q],
-                                      planned_learn, plan.feeds_lists.data());
+                                      planned_learn, &plan);
                 continue;
             }
             if (prop(p, q) != 0)
