@@ -3,8 +3,8 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
 
-#include "mlp/list_kernels.h"
-#include "mlp/training_progress.h"
+#include "net/list_kernels.h"
+#include "net/training_progress.h"
 #include "util/seed.h"
 
 #include <algorithm>

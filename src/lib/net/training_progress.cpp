@@ -1,5 +1,5 @@
 // The training runs' cycle counter on standard output.
-#include "mlp/training_progress.h"
+#include "net/training_progress.h"
 
 #include <iomanip>
 #include <iostream>

@@ -1,8 +1,8 @@
 // The network graph, its propagation and learning, and its file format,
 // instantiated for double.
-#include "mlp/net_graph.tpp"
-#include "mlp/net_learn.tpp"
-#include "mlp/net_file.tpp"
+#include "net/net_graph.tpp"
+#include "net/net_learn.tpp"
+#include "net/net_file.tpp"
 
 namespace ruzoduvuz {
 
