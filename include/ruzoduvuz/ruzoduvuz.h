@@ -15,5 +15,6 @@
 #include <ruzoduvuz/gaussnet.h>
 #include <ruzoduvuz/cchar.h>
 #include <ruzoduvuz/maths.h>
+#include <ruzoduvuz/messages.h>
 
 #endif

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -41,7 +42,7 @@ double forward(const GaussNet::Private& p, const double* x, double* D, double* p
                 d += diff * diff;
             }
             if (s[0] == 0)
-                std::cerr << "Gaussian : Pas d'\351cart-type\n";
+                message_err() << "Gaussian : Pas d'\351cart-type\n";
             else
                 d /= s[0] * (2 * s[0]);
         } else {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -58,7 +59,7 @@ void mlp<T, U>::empty()
 template <class T, class U>
 void mlp<T, U>::aff() const
 {
-    std::cout << "\nPerceptron Multi-couches : " << nc_ << " couches :\n"
+    message_out() << "\nPerceptron Multi-couches : " << nc_ << " couches :\n"
               << "--------------------------\n";
     net<T, U>::aff();
 }
@@ -135,7 +136,7 @@ bool mlp<T, U>::has_unit(int k, int a) const
 {
     if (a >= 0 && a < couch_[k])
         return true;
-    std::cout << "Pas de neurone " << a << " sur la couche " << k << ".\n";
+    message_out() << "Pas de neurone " << a << " sur la couche " << k << ".\n";
     return false;
 }
 
@@ -143,11 +144,11 @@ template <class T, class U>
 bool mlp<T, U>::link_ends_exist(int k, int a, int m, int b, int first) const
 {
     if (k < first || k >= nc_ || m < first || m >= nc_) {
-        std::cout << "Pas de couche " << k << " ou " << m << "!\n";
+        message_out() << "Pas de couche " << k << " ou " << m << "!\n";
         return false;
     }
     if (a < 0 || a >= couch_[k] || b < 0 || b >= couch_[m]) {
-        std::cout << "Pas de neurone " << a << " ou " << b << " sur la couche " << k
+        message_out() << "Pas de neurone " << a << " ou " << b << " sur la couche " << k
                   << " ou " << m << ".\n";
         return false;
     }
@@ -158,7 +159,7 @@ template <class T, class U>
 void mlp<T, U>::add_neur(const char* nm, int k, T bi, T o)
 {
     if (k < 0 || k > nc_) {
-        std::cout << "Pas de couche " << k << " a creer." << std::endl;
+        message_out() << "Pas de couche " << k << " a creer." << std::endl;
         return;
     }
     if (k == nc_) {
@@ -194,7 +195,7 @@ template <class T, class U>
 int mlp<T, U>::del_neur(int k, int a)
 {
     if (k < 0 || k >= nc_) {
-        std::cout << "Pas de couche " << k << "!\n";
+        message_out() << "Pas de couche " << k << "!\n";
         return 1;
     }
     if (!has_unit(k, a))
@@ -221,7 +222,7 @@ template <class T, class U>
 int mlp<T, U>::add_link(int k, int a, int n)
 {
     if (k < 1 || k >= nc_) {
-        std::cout << "Pas de couche " << k << " accessible en arrivee de lien!\n";
+        message_out() << "Pas de couche " << k << " accessible en arrivee de lien!\n";
         return 1;
     }
     if (!has_unit(k, a))
@@ -233,7 +234,7 @@ template <class T, class U>
 int mlp<T, U>::add_link(int k, int a)
 {
     if (k < 1 || k >= nc_) {
-        std::cout << "Pas de couche " << k << " accessible en arrivee de lien!\n";
+        message_out() << "Pas de couche " << k << " accessible en arrivee de lien!\n";
         return 1;
     }
     if (add_link(k, a, couch_[k - 1]) != 0)
@@ -251,7 +252,7 @@ template <class T, class U>
 int mlp<T, U>::del_link(int k, int a)
 {
     if (k < 1 || k >= nc_) {
-        std::cout << "Pas de couche " << k << "!\n";
+        message_out() << "Pas de couche " << k << "!\n";
         return 1;
     }
     if (!has_unit(k, a))
@@ -282,7 +283,7 @@ int mlp<T, U>::load(const char* file)
 {
     std::ifstream is(file);
     if (!is) {
-        std::cout << "Ouverture de " << file << " impossible.\n";
+        message_out() << "Ouverture de " << file << " impossible.\n";
         return 1;
     }
     return load(is);
@@ -292,17 +293,17 @@ template <class T, class U>
 int mlp<T, U>::load(std::istream& is)
 {
     if (net<T, U>::load(is) != 0) {
-        std::cout << "Erreur dans la lecture..." << std::endl;
+        message_out() << "Erreur dans la lecture..." << std::endl;
         // The old table does not describe what was read: drop it.
         set_table(nullptr, 0);
         return 1;
     }
     if (couch_) {
-        std::cout << "Heu... il y avait deja qqch dans la table des couches" << std::endl;
+        message_out() << "Heu... il y avait deja qqch dans la table des couches" << std::endl;
         set_table(nullptr, 0);
     }
     if (this->nu_ == 0) {
-        std::cout << "Reseau sans neurones..." << std::endl;
+        message_out() << "Reseau sans neurones..." << std::endl;
         return 0;
     }
     return trie() != 0 ? 1 : 0;
@@ -328,7 +329,7 @@ template <class T, class U>
 void mlp<T, U>::Reduction()
 {
     if (nc_ != 3) {
-        std::cerr << "mlp<T,U>::Reduction : ne peut se faire QUE sur "
+        message_err() << "mlp<T,U>::Reduction : ne peut se faire QUE sur "
                   << "un PMC 3 couches" << std::endl;
         return;
     }

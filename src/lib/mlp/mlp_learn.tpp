@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <typeinfo>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -124,11 +125,11 @@ template <class T, class U>
 int mlp<T, U>::prop(const pat<T>& p, int i)
 {
     if (i < 0 || i >= p.np()) {
-        std::cout << "No d'exemple superieur au nombre contenu dans la base." << std::endl;
+        message_out() << "No d'exemple superieur au nombre contenu dans la base." << std::endl;
         return 1;
     }
     if (p.ni() != this->ni_) {
-        std::cout << "La base d'exemple ne correspond pas au reseau." << std::endl;
+        message_out() << "La base d'exemple ne correspond pas au reseau." << std::endl;
         return 1;
     }
     present(this->u_.get(), p, i, this->ni_);
@@ -147,13 +148,13 @@ template <class T, class U>
 int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 {
     if (p.ni() != this->ni_ || p.no() != this->no_) {
-        std::cout << "Reseau et base d'exemples incompatibles." << std::endl
+        message_out() << "Reseau et base d'exemples incompatibles." << std::endl
                   << "Entrees: reseau : " << this->ni_ << ", base : " << p.ni() << std::endl
                   << "Sorties: reseau : " << this->no_ << ", base : " << p.no() << std::endl;
         return 1;
     }
     if (verbose)
-        std::cout << "Apprentissage du perceptron multi-couches " << this->nm() << "..."
+        message_out() << "Apprentissage du perceptron multi-couches " << this->nm() << "..."
                   << std::endl;
     reseed_system_generator();
 

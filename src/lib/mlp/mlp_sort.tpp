@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -150,7 +151,7 @@ int mlp<T, U>::trie()
     const int n = this->nu_;
     const int nac = this->nac_;
     if (couch_)
-        std::cout << "Des couches avaient deja ete faites." << std::endl;
+        message_out() << "Des couches avaient deja ete faites." << std::endl;
 
     // Dependencies, link by link in stored order.
     dependency_marks marks(n);
@@ -159,7 +160,7 @@ int mlp<T, U>::trie()
         const lelm<U>* elements = list.le();
         for (int e = 0; e < list.nl(); ++e) {
             if (!marks.add_link(list.ta(), elements[e].org())) {
-                std::cout << "Reseau boucle." << std::endl;
+                message_out() << "Reseau boucle." << std::endl;
                 return 1;
             }
         }
@@ -197,7 +198,7 @@ int mlp<T, U>::trie()
         if (placed == n)
             break;
         if (placed == layer_begin) {
-            std::cout << "J'arrive pas a classer tous les neurones (bouclage?)" << std::endl;
+            message_out() << "J'arrive pas a classer tous les neurones (bouclage?)" << std::endl;
             return 1;
         }
     }

@@ -2,6 +2,7 @@
 #include <ruzoduvuz/lelm.h>
 
 #include <iostream>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -44,7 +45,7 @@ bool lelm<T>::operator>=(const lelm& e) const
 template <class T>
 void lelm<T>::aff() const
 {
-    std::cout << "Origine : " << org_ << " ; Poids : " << w_ << "\n";
+    message_out() << "Origine : " << org_ << " ; Poids : " << w_ << "\n";
 }
 
 template class lelm<double>;

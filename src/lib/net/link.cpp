@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <utility>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -98,7 +99,7 @@ void neur_link<T>::add(int org, T w)
     while (pos < nl_ && le_[pos].org() < org)
         ++pos;
     if (pos < nl_ && le_[pos].org() == org) {
-        std::cout << "Il y avait deja un lien entre " << org << " et " << ta_ << ".\n";
+        message_out() << "Il y avait deja un lien entre " << org << " et " << ta_ << ".\n";
         le_[pos].set_w(w);
         return;
     }
@@ -113,7 +114,7 @@ int neur_link<T>::del(int org)
     while (pos < nl_ && le_[pos].org() != org)
         ++pos;
     if (pos >= nl_) {
-        std::cout << "Pas de lien entre " << org << " et " << ta_ << ".\n";
+        message_out() << "Pas de lien entre " << org << " et " << ta_ << ".\n";
         return 1;
     }
     remove_entry(le_, nl_, pos);
@@ -154,7 +155,7 @@ neur_link<T> neur_link<T>::operator-(const lelm<T>& e) const
 template <class T>
 void neur_link<T>::aff() const
 {
-    std::cout << "Liaisons vers le neurone " << ta_ << " : " << nl_ << " liaisons.\n";
+    message_out() << "Liaisons vers le neurone " << ta_ << " : " << nl_ << " liaisons.\n";
     for (int i = 0; i < nl_; ++i)
         le_[i].aff();
 }

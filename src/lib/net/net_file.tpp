@@ -15,6 +15,7 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -165,7 +166,7 @@ int net<T, U>::save(const char* file) const
 {
     std::ofstream os(file);
     if (!os) {
-        std::cout << "Ouverture de " << file << " impossible.\n";
+        message_out() << "Ouverture de " << file << " impossible.\n";
         return 1;
     }
     return save(os);
@@ -175,7 +176,7 @@ template <class T, class U>
 int net<T, U>::save(std::ostream& os) const
 {
     if (os.fail()) {
-        std::cout << "Stream non ouvert : ecriture impossible.\n";
+        message_out() << "Stream non ouvert : ecriture impossible.\n";
         return 1;
     }
     os.precision(5);
@@ -232,10 +233,10 @@ int net<T, U>::save(std::ostream& os) const
 template <class T, class U>
 int net<T, U>::load(const char* file)
 {
-    std::cout << "Chargement du reseau " << file << "\n";
+    message_out() << "Chargement du reseau " << file << "\n";
     std::ifstream is(file);
     if (!is) {
-        std::cout << "Fichier " << file << " introuvable.\n";
+        message_out() << "Fichier " << file << " introuvable.\n";
         return 1;
     }
     return load(is);
@@ -245,7 +246,7 @@ template <class T, class U>
 int net<T, U>::load(std::istream& is)
 {
     if (is.fail()) {
-        std::cout << "Stream mal ouvert : lecture impossible.\n";
+        message_out() << "Stream mal ouvert : lecture impossible.\n";
         return 1;
     }
     // Keyword searches and single characters must see blanks and line ends;

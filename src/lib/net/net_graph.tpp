@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -211,7 +212,7 @@ int net<T, U>::add_link(int ta, int n)
 {
     const int found = net::get_link(ta);
     if (found >= 0) {
-        std::cout << "Le lien vers " << ta << " existe deja.\n";
+        message_out() << "Le lien vers " << ta << " existe deja.\n";
         nl_ += n - l_[found].nl();
         l_[found].init(ta, n);
         return 1;
@@ -231,12 +232,12 @@ template <class T, class U>
 int net<T, U>::del_link(int ta)
 {
     if (nac_ <= 0) {
-        std::cout << "Il n'y a aucun lien a enlever.\n";
+        message_out() << "Il n'y a aucun lien a enlever.\n";
         return 1;
     }
     const int found = net::get_link(ta);
     if (found < 0) {
-        std::cout << "Pas de lien vers " << ta << ".\n";
+        message_out() << "Pas de lien vers " << ta << ".\n";
         return 1;
     }
     nl_ -= l_[found].nl();
@@ -301,7 +302,7 @@ int net<T, U>::renum(int a, int b)
     const bool valid = a >= 0 && b >= 0 &&
                        ((b == nu_ && a < nu_) || (b < nu_ && a <= nu_));
     if (!valid) {
-        std::cout << "Renum: mauvais nos de neurones : " << a << " vers " << b << ".\n";
+        message_out() << "Renum: mauvais nos de neurones : " << a << " vers " << b << ".\n";
         return 1;
     }
     unit<T>& to = b == nu_ ? scratch_ : u_[b];
@@ -390,7 +391,7 @@ int net<T, U>::bytesize() const
 template <class T, class U>
 void net<T, U>::aff() const
 {
-    std::cout << "\nRESEAU : " << name_ << "\n\n"
+    message_out() << "\nRESEAU : " << name_ << "\n\n"
               << "Nb de neurones   : " << nu_ << "\n"
               << "Nb de connexions : " << nl_ << "\n"
               << "Nb d'arrivees    : " << nac_ << "\n"
@@ -398,12 +399,12 @@ void net<T, U>::aff() const
               << "Nb de sorties    : " << no_ << "\n"
               << "No 1ere sortie   : " << fo_ << "\n\nNEURONES:\n\n";
     for (int i = 0; i < nu_; ++i) {
-        std::cout << "Neurone " << i << ":\n";
+        message_out() << "Neurone " << i << ":\n";
         u_[i].aff();
     }
-    std::cout << "\nLIAISONS:\n\n";
+    message_out() << "\nLIAISONS:\n\n";
     for (int i = 0; i < nac_; ++i) {
-        std::cout << "Liaison " << i << ":\n";
+        message_out() << "Liaison " << i << ":\n";
         l_[i].aff();
     }
 }

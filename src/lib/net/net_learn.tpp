@@ -15,6 +15,7 @@
 #include <iostream>
 #include <typeinfo>
 #include <vector>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -43,7 +44,7 @@ int propagate(unit<T>* units, const neur_link<U>* lists, int nac, int nu, int no
     int computed_last_pass = -1;
     while (outputs_done < no) {
         if (computed_last_pass == 0) {
-            std::cout << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
+            message_out() << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
             return 1;
         }
         computed_last_pass = 0;
@@ -139,11 +140,11 @@ template <class T, class U>
 int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 {
     if (p.ni() != ni_ || p.no() != no_) {
-        std::cout << "La base d'exemple est incompatible avec le reseau.\n";
+        message_out() << "La base d'exemple est incompatible avec le reseau.\n";
         return 1;
     }
     if (verbose)
-        std::cout << "Apprentissage du reseau " << name_ << "...\n";
+        message_out() << "Apprentissage du reseau " << name_ << "...\n";
     reseed_system_generator();
 
     const int patterns = p.np() > 0 ? p.np() : 0;
@@ -261,18 +262,18 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 template <class T, class U>
 void net<T, U>::af_out(int verbose) const
 {
-    std::cout.precision(5);
+    message_out().precision(5);
     const unit<T>* const units = u_.get();
     for (int i = fo_; i < nu_; ++i) {
         if (units[i].t() != 2)
             continue;
         if (verbose)
-            std::cout << std::setw(3) << i << " : " << std::setw(7) << units[i].o()
+            message_out() << std::setw(3) << i << " : " << std::setw(7) << units[i].o()
                       << " (" << units[i].nm() << ")\n";
         else
-            std::cout << std::setw(7) << units[i].o() << " ";
+            message_out() << std::setw(7) << units[i].o() << " ";
     }
-    std::cout << (verbose ? "\n\n" : "\n");
+    message_out() << (verbose ? "\n\n" : "\n");
 }
 
 }  // namespace ruzoduvuz

@@ -3,6 +3,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -24,7 +25,7 @@ training_progress::training_progress(int ncyc, int verbose)
     : ncyc_(ncyc), width_(decimal_digits(static_cast<unsigned>(ncyc))), verbose_(verbose != 0)
 {
     if (verbose_)
-        std::cout << "Apprentissage cycle ";
+        message_out() << "Apprentissage cycle ";
 }
 
 void training_progress::show(int c) const
@@ -36,15 +37,15 @@ void training_progress::show(int c) const
     const long long tenth_now = 10LL * c / ncyc_;
     if (c != 0 && tenth_before == tenth_now)
         return;
-    std::cout << std::setw(width_) << c << "...\b\b\b" << std::flush;
+    message_out() << std::setw(width_) << c << "...\b\b\b" << std::flush;
     for (int i = 0; i < width_; ++i)
-        std::cout << '\b';
+        message_out() << '\b';
 }
 
 void training_progress::finish() const
 {
     if (verbose_)
-        std::cout << "\n";
+        message_out() << "\n";
 }
 
 }  // namespace ruzoduvuz

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -60,8 +61,7 @@ void unit<T>::set_t(int t)
 template <class T>
 void unit<T>::errtyp() const
 {
-    std::cout << "Type de neurone inconnu.\n" << std::flush;
-    std::exit(-1);
+    fatal(message_stream::out, "Type de neurone inconnu.\n", -1);
 }
 
 template <class T>
@@ -104,7 +104,7 @@ bool unit<T>::operator>=(const unit& v) const
 template <class T>
 void unit<T>::aff() const
 {
-    std::cout << "Neurone " << name_ << " :\n"
+    message_out() << "Neurone " << name_ << " :\n"
               << "Type   : " << type_words[t_] << "\n"
               << "biais  : " << bi_ << "\n"
               << "sortie : " << o_ << "\n"

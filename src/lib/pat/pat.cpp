@@ -13,6 +13,7 @@
 #include "util/read_number.h"
 #include "util/stream_size.h"
 #include "util/write_real.h"
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -233,20 +234,20 @@ T** pat<T>::vo() const
 template <class T>
 void pat<T>::aff() const
 {
-    std::cout << "BASE D'EXEMPLES : " << name_ << "\n\n"
+    message_out() << "BASE D'EXEMPLES : " << name_ << "\n\n"
               << "Nb d'exemples : " << np_ << "\n"
               << "Nb d'entrees  : " << ni_ << "\n"
               << "Nb de sorties : " << no_ << "\n";
     for (int i = 0; i < np_; ++i) {
-        std::cout << "Exemple " << i << " :\nEntrees : ";
+        message_out() << "Exemple " << i << " :\nEntrees : ";
         for (int j = 0; j < ni_; ++j)
-            std::cout << vi_.table()[i][j] << " , ";
-        std::cout << "\nSorties : ";
+            message_out() << vi_.table()[i][j] << " , ";
+        message_out() << "\nSorties : ";
         for (int j = 0; j < no_; ++j)
-            std::cout << vo_.table()[i][j] << " , ";
-        std::cout << "\n";
+            message_out() << vo_.table()[i][j] << " , ";
+        message_out() << "\n";
     }
-    std::cout << "\n\n";
+    message_out() << "\n\n";
 }
 
 // ---- SNNS pattern files ----
@@ -323,10 +324,10 @@ int pat<T>::load(const char* file)
     vi_ = rows();
     vo_ = rows();
     np_ = 0;
-    std::cout << "Chargement de la base " << file << " :" << std::endl;
+    message_out() << "Chargement de la base " << file << " :" << std::endl;
     std::ifstream in(file);
     if (!in) {
-        std::cout << "Fichier " << file << " introuvable.\n";
+        message_out() << "Fichier " << file << " introuvable.\n";
         return 1;
     }
 
@@ -362,10 +363,10 @@ int pat<T>::save(const char* file) const
 {
     std::ofstream out(file);
     if (!out) {
-        std::cout << "Impossible d'ecrire " << file << ".\n";
+        message_out() << "Impossible d'ecrire " << file << ".\n";
         return 1;
     }
-    std::cout << "Ecriture de la base " << file << "...\n";
+    message_out() << "Ecriture de la base " << file << "...\n";
     out << "SNNS pattern definition file V3.2\ngenerated at fev 1997\n\n"
         << "No. of patterns : " << np_ << "\nNo. of input units : " << ni_
         << "\nNo. of output units : " << no_ << "\n\n";

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -79,7 +80,7 @@ Kohonen::~Kohonen()
 int Kohonen::AddVectCode(VectCode* v)
 {
     if (v->Coord.size() != NDim || v->Vect.size() != NCDim) {
-        std::cerr << "Kohonen::AddvectCode : les dimensions ne collent pas\n";
+        message_err() << "Kohonen::AddvectCode : les dimensions ne collent pas\n";
         return 0;
     }
     VectCodes.push_back(v);
@@ -90,7 +91,7 @@ int Kohonen::RemoveVectCode(const VectCode* v)
 {
     const auto found = std::find(VectCodes.begin(), VectCodes.end(), v);
     if (found == VectCodes.end()) {
-        std::cerr << "Kohonen::DelVectCode : vecteur non trouv\351\n";
+        message_err() << "Kohonen::DelVectCode : vecteur non trouv\351\n";
         return 0;
     }
     VectCodes.erase(found);
@@ -120,7 +121,7 @@ void Kohonen::Empty()
 void Kohonen::ChangeDims(unsigned ndim, unsigned ncdim)
 {
     if (ndim == 0 || ncdim == 0) {
-        std::cerr << "Kohonen::ChangeDims : valeur(s) incorrectes.\n";
+        message_err() << "Kohonen::ChangeDims : valeur(s) incorrectes.\n";
         return;
     }
     if (ndim == NDim && ncdim == NCDim)
@@ -256,7 +257,7 @@ int Kohonen::Learn(const std::vector<double>* x)
 {
     const VectCode* winner = FindWinner(x);
     if (!winner) {
-        std::cerr << "Probleme: vecteur-code non trouve\n";
+        message_err() << "Probleme: vecteur-code non trouve\n";
         return 0;
     }
     // The winner search has checked that every code vector has as many

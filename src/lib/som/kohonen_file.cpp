@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include "util/messages.h"
 
 namespace ruzoduvuz {
 
@@ -156,7 +157,7 @@ int Kohonen::Save(const char* name) const
     const std::string file = map_file_name(name);
     std::ofstream os(file);
     if (!os) {
-        std::cerr << "Kohonen::Save : ouverture de " << file << " impossible.\n";
+        message_err() << "Kohonen::Save : ouverture de " << file << " impossible.\n";
         return 0;
     }
     // Formatted in memory first, in the same fresh stream state: every line
@@ -172,7 +173,7 @@ int Kohonen::Load(const char* name)
     const std::string file = map_file_name(name);
     std::ifstream is(file);
     if (!is) {
-        std::cerr << "Kohonen::Load : Fichier " << file << " non trouve.\n";
+        message_err() << "Kohonen::Load : Fichier " << file << " non trouve.\n";
         return 0;
     }
     is >> *this;
@@ -181,13 +182,13 @@ int Kohonen::Load(const char* name)
 
 void Kohonen::PrintVC(const VectCode* v)
 {
-    std::cout << "Coord:";
+    message_out() << "Coord:";
     for (const double value : v->Coord)
-        std::cout << "\t" << value;
-    std::cout << "\tVect:";
+        message_out() << "\t" << value;
+    message_out() << "\tVect:";
     for (const double value : v->Vect)
-        std::cout << "\t" << value;
-    std::cout << "\n";
+        message_out() << "\t" << value;
+    message_out() << "\n";
 }
 
 void Kohonen::PrintMap() const
@@ -199,8 +200,8 @@ void Kohonen::PrintMap() const
 void Kohonen::PrintVect(const std::vector<double>* x)
 {
     for (const double value : *x)
-        std::cout << "\t" << value;
-    std::cout << "\n";
+        message_out() << "\t" << value;
+    message_out() << "\n";
 }
 
 }  // namespace ruzoduvuz

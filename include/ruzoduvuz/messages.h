@@ -1,0 +1,43 @@
+// Where the library writes, and what it does on a fatal condition: the two
+// choices an embedding program makes once for the whole process.
+#ifndef RUZODUVUZ_MESSAGES_H
+#define RUZODUVUZ_MESSAGES_H
+
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+namespace ruzoduvuz {
+
+/// Everything the library writes to standard output (messages, training
+/// progress, dumps) goes to *out, everything it writes to standard error to
+/// *err. A null pointer restores std::cout or std::cerr. The streams must
+/// outlive every call that writes to them. To silence the library, pass
+/// streams whose buffer is null (std::ostream quiet(nullptr)).
+void set_message_streams(std::ostream* out, std::ostream* err);
+
+/// A fatal condition reported by a throw (see set_fatal_action). what() is
+/// the library's message without its line end.
+class fatal_error : public std::runtime_error {
+public:
+    explicit fatal_error(const std::string& message) : std::runtime_error(message) {}
+};
+
+/// exit_process (default): the message, then the process ends with the
+/// condition's status. throw_error: no message, a fatal_error is thrown and the
+/// object involved keeps what it held before the call.
+enum class fatal_action { exit_process, throw_error };
+
+/// Chooses the action of every later fatal condition, in every thread.
+void set_fatal_action(fatal_action action);
+
+}  // namespace ruzoduvuz
+
+#ifndef RUZODUVUZ_NO_GLOBAL_NAMES
+using ruzoduvuz::fatal_action;
+using ruzoduvuz::fatal_error;
+using ruzoduvuz::set_fatal_action;
+using ruzoduvuz::set_message_streams;
+#endif
+
+#endif
