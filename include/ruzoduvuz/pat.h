@@ -58,6 +58,10 @@ public:
     /// digits, an empty line for a vector of width 0): 0, or 1 when the file
     /// cannot be opened.
     int save(const char* file) const;
+    /// save(file) when exact is false; when true, every value is written as
+    /// the shortest text that reads back to the same value, the lines
+    /// otherwise the same.
+    int save(const char* file, bool exact) const;
     /// Dumps the base to standard output.
     void aff() const;
 
