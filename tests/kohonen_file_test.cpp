@@ -2,6 +2,7 @@
 #include <ruzoduvuz/kohonen.h>
 
 #include "capture.h"
+#include "crlf.h"
 #include "death_output.h"
 #include "files.h"
 #include "kohonen_fixtures.h"
@@ -114,6 +115,16 @@ TEST(KohonenReader, ReadsTheDeclaredUserValues)
     const Kohonen three = read_map(map_text("1", "2", "2", "5", "3") + "0.5\t-1\t\n7\n");
     EXPECT_EQ(three.UserData, (Values{0.5, -1, 7}));
     EXPECT_TRUE(read_map(map_text()).UserData.empty());
+}
+
+TEST(KohonenReader, CrlfLineEndsBetweenUserValuesAndCodeVectors)
+{
+    const std::string text = map_text("1", "2", "2", "5", "3") + "0.5\t-1\t\n7\n";
+    bool good = false;
+    const Kohonen crlf = read_map(with_crlf(text), &good);
+    EXPECT_TRUE(good);
+    EXPECT_EQ(crlf.UserData, (Values{0.5, -1, 7}));
+    EXPECT_EQ(written(crlf), written(read_map(text)));
 }
 
 TEST(KohonenReader, StopsAtTheEndOfTheStreamWhateverTheCounts)

@@ -110,7 +110,7 @@ void net<T, U>::rand_w(U lo, U hi)
 {
     reseed_system_generator();
     // 15 bits of each draw over 32767, so that both ends can come out.
-    auto draw = [lo, hi]() { return (hi - lo) * (std::rand() & 0x7FFF) / 32767 + lo; };
+    auto draw = [lo, hi]() { return (hi - lo) * (draw_rand() & 0x7FFF) / 32767 + lo; };
     unit<T>* const units = u_.get();
     neur_link<U>* const lists = l_.get();
     for (int k = 0; k < nac_; ++k) {
