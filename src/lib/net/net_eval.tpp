@@ -6,7 +6,7 @@
 
 #include "net/block_evaluation.h"
 #include "net/list_kernels.h"
-#include "net/propagation_order.h"
+#include "net/prop_order.h"
 #include "util/messages.h"
 
 #include <cmath>
@@ -24,8 +24,8 @@ int net<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
         return 1;
     const unit<T>* const units = u_.get();
     const neur_link<U>* const lists = l_.get();
-    std::vector<int> order;
-    if (!propagation_order(units, lists, nac_, nu_, no_, order)) {
+    const prop_order order = plan_prop(units, lists, nac_, nu_, no_);
+    if (!order.complete) {
         message_out() << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
         return 1;
     }
@@ -37,8 +37,8 @@ int net<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
     const list_plan plan = plan_lists(lists, nac_, nu_);
     auto logistic = [](T s, T bias) { return T(1) / (T(1) + std::exp(-s - bias)); };
     evaluate_in_blocks(p, units, nu_, ends, threads, out, [&](T* values) {
-        block_pass(units, lists, order.data(), int(order.size()), plan.first.data(), values,
-                   logistic);
+        block_pass(units, lists, order.lists.data(), int(order.lists.size()), plan.first.data(),
+                   values, logistic);
     });
     return 0;
 }
