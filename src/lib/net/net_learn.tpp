@@ -6,6 +6,7 @@
 #include "net/training_progress.h"
 #include "net/list_kernels.h"
 #include "util/seed.h"
+#include "util/stream_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,18 +263,24 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 template <class T, class U>
 void net<T, U>::af_out(int verbose) const
 {
-    message_out().precision(5);
+    // The precision of 5 stays set on the message stream; the widths are set
+    // on a buffer only, written at once.
+    std::ostream& os = message_out();
+    if (os.precision() != 5)
+        os.precision(5);
+    formatted_text text(os);
     const unit<T>* const units = u_.get();
     for (int i = fo_; i < nu_; ++i) {
         if (units[i].t() != 2)
             continue;
         if (verbose)
-            message_out() << std::setw(3) << i << " : " << std::setw(7) << units[i].o()
-                      << " (" << units[i].nm() << ")\n";
+            text << std::setw(3) << i << " : " << std::setw(7) << units[i].o() << " ("
+                 << units[i].nm() << ")\n";
         else
-            message_out() << std::setw(7) << units[i].o() << " ";
+            text << std::setw(7) << units[i].o() << " ";
     }
-    message_out() << (verbose ? "\n\n" : "\n");
+    text << (verbose ? "\n\n" : "\n");
+    text.write_to(os);
 }
 
 }  // namespace ruzoduvuz
