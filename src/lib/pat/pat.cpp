@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "ruzoduvuz/text_input.h"
+#include "util/atomic_file.h"
 #include "util/fixed_name.h"
 #include "util/line_report.h"
 #include "util/read_number.h"
@@ -166,7 +167,7 @@ void pat<T>::set_np(int n)
 }
 
 template <class T>
-void pat<T>::add(T* in, T* out)
+void pat<T>::add(const T* in, const T* out)
 {
     set_np(np_ + 1);
     std::copy_n(in, ni_, vi_.table()[np_ - 1]);
@@ -614,12 +615,13 @@ int pat<T>::save(const char* file) const
                       << " sans classe : ecriture de " << file << " impossible.\n";
         return 1;
     }
-    std::ofstream out(file);
-    if (!out) {
+    atomic_file writer(file);
+    if (!writer.is_open()) {
         message_out() << "Impossible d'ecrire " << file << ".\n";
         return 1;
     }
     message_out() << "Ecriture de la base " << file << "...\n";
+    std::ostream& out = writer.stream();
     const bool with_classes = !classes_.empty();
     out << "SNNS pattern definition file " << (with_classes ? "V4.2" : "V3.2")
         << "\ngenerated at fev 1997\n\n"
@@ -639,6 +641,10 @@ int pat<T>::save(const char* file) const
         write_vector(out, vo_.table()[k], no_);
         if (with_classes)
             out << "# Class:\n" << classes_[k] << "\n";
+    }
+    if (!writer.commit()) {
+        message_out() << "Impossible d'ecrire " << file << " : " << writer.reason() << ".\n";
+        return 1;
     }
     return 0;
 }
