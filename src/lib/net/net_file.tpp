@@ -4,6 +4,8 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/text_input.h>
 
+#include "util/atomic_file.h"
+#include "util/exact_array.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 #include "util/stream_size.h"
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -116,6 +119,51 @@ void add_in_order(neur_link<U>& list, std::vector<lelm<U>>& pending, int org, U 
     list.add(org, w);
 }
 
+// The lists of the connection section, gathered aside by target as they are
+// read, then put into the network at once in ascending order of target,
+// where add_link() would have inserted them one by one.
+template <class U>
+class gathered_lists {
+public:
+    explicit gathered_lists(int units)
+        : lists_(static_cast<std::size_t>(units)), started_(static_cast<std::size_t>(units))
+    {
+    }
+
+    bool has(int ta) const { return started_[ta] != 0; }
+
+    // The new, empty list of ta, which has none yet.
+    neur_link<U>& start(int ta)
+    {
+        started_[ta] = 1;
+        ++count_;
+        lists_[ta].set_ta(ta);
+        return lists_[ta];
+    }
+
+    // Makes the gathered lists the network's (which has none) and nl the
+    // number of their links, once; nothing changes when none was started.
+    void move_into(std::unique_ptr<neur_link<U>[]>& l, int& nac, int& nl)
+    {
+        if (count_ == 0)
+            return;
+        l = exact_array<neur_link<U>>(count_);
+        nac = 0;
+        nl = 0;
+        for (std::size_t ta = 0; ta < lists_.size(); ++ta) {
+            if (!started_[ta])
+                continue;
+            nl += lists_[ta].nl();
+            l[nac++] = std::move(lists_[ta]);
+        }
+    }
+
+private:
+    std::vector<neur_link<U>> lists_;  // by target
+    std::vector<char> started_;
+    int count_ = 0;
+};
+
 // The fields of one line of the unit definition section that the network
 // keeps: the act column is not read.
 template <class T>
@@ -164,12 +212,18 @@ int read_unit_line(std::istream& is, int expected, snns_unit_line<T>& line)
 template <class T, class U>
 int net<T, U>::save(const char* file) const
 {
-    std::ofstream os(file);
-    if (!os) {
+    atomic_file out(file);
+    if (!out.is_open()) {
         message_out() << "Ouverture de " << file << " impossible.\n";
         return 1;
     }
-    return save(os);
+    if (save(out.stream()))
+        return 1;
+    if (!out.commit()) {
+        message_out() << "Ecriture de " << file << " impossible : " << out.reason() << ".\n";
+        return 1;
+    }
+    return 0;
 }
 
 template <class T, class U>
@@ -227,6 +281,12 @@ int net<T, U>::save(std::ostream& os) const
         os << "\n";
     }
     os << snns_connection_rule_start << std::string(112, '-') << "\n";
+    // A stream that failed on the way (a full disk behind a file stream)
+    // shows it at the latest once its buffer is written out.
+    if (!os.flush()) {
+        message_out() << "Stream en erreur : ecriture incomplete.\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -295,14 +355,25 @@ int net<T, U>::load(std::istream& is)
     // Target lines until the announced number of pairs has been read. Unit
     // numbers outside 1..units are refused before any link is made.
     int pairs = 0;
+    int status = 0;
     std::vector<lelm<U>> pending;
-    while (pairs < links) {
+    gathered_lists<U> gathered(units);
+    while (pairs < links && status == 0) {
         int target = 0;
         if (!read_skipping_blanks(is, target) || target < 1 || target > units ||
-            skip_to(is, "|", 2) || net<T, U>::add_link(target - 1, 0))
+            skip_to(is, "|", 2)) {
+            status = 1;
+            break;
+        }
+        if (gathered.has(target - 1)) {
+            // A second line for the same target: add_link() writes its
+            // message and resets the list read before.
+            gathered.move_into(l_, nac_, nl_);
+            net<T, U>::add_link(target - 1, 0);
             return 1;
+        }
         // The line's links, added as add_le() adds them; the list is new.
-        neur_link<U>& list = l_[net<T, U>::get_link(target - 1)];
+        neur_link<U>& list = gathered.start(target - 1);
         int read_failed = 0;
         char next = ',';
         while (next == ',' && !read_failed) {
@@ -318,10 +389,13 @@ int net<T, U>::load(std::istream& is)
                 next = '\0';
         }
         append_pending(list, pending);
-        nl_ += list.nl();
-        if (read_failed)
-            return 1;
+        status = read_failed;
     }
+    // The lists read, completed or begun, are the network's however the
+    // section ended.
+    gathered.move_into(l_, nac_, nl_);
+    if (status)
+        return 1;
 
     // The closing rule.
     std::string rule;
