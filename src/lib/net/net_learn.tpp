@@ -6,6 +6,7 @@
 #include "net/training_progress.h"
 #include "net/list_kernels.h"
 #include "util/seed.h"
+#include "util/simd_dispatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,8 @@ void present(unit<T>* units, int nu, int ni, const T* in)
 template <class T, class U>
 int net<T, U>::prop()
 {
-    return propagate(u_.get(), l_.get(), nac_, nu_, no_, static_cast<const int*>(nullptr));
+    return with_simd(
+        [&] { return propagate(u_.get(), l_.get(), nac_, nu_, no_, static_cast<const int*>(nullptr)); });
 }
 
 template <class T, class U>
@@ -125,7 +127,9 @@ template <class T, class U>
 T net<T, U>::learn_p(int k, U e, U r)
 {
     const unit<T>* const units = u_.get();
-    return gradient_step(l_[k], u_.get(), e, r, units, static_cast<const unit<T>*>(nullptr));
+    return with_simd([&] {
+        return gradient_step(l_[k], u_.get(), e, r, units, static_cast<const unit<T>*>(nullptr));
+    });
 }
 
 template <class T, class U>
@@ -169,7 +173,9 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
             return learn_p(k, e, r);
         const int first = plan.first[k];
         const unit<T>* const run = first >= 0 ? units + first : nullptr;
-        return gradient_step(lists[k], units, e, r, static_cast<const unit<T>*>(units), run);
+        return with_simd([&] {
+            return gradient_step(lists[k], units, e, r, static_cast<const unit<T>*>(units), run);
+        });
     };
 
     // A unit waits for one report per link out of it, and an output unit
@@ -207,7 +213,8 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
             int refused;
             if (plain) {
                 present(units, nu_, ni_, p.vi()[q]);
-                refused = propagate(units, lists, nac_, nu_, no_, plan.first.data());
+                refused = with_simd(
+                    [&] { return propagate(units, lists, nac_, nu_, no_, plan.first.data()); });
             } else {
                 refused = prop(p, q);
             }
