@@ -19,7 +19,9 @@ struct VectCode {
 
 /// A self-organising map that owns its code vectors. Its fields are public
 /// data. Status results: 1 success, 0 refusal; messages go to standard error.
-/// The fatal conditions write their message and end the process with exit(1).
+/// The fatal conditions write their message and end the process with exit(1);
+/// under fatal_action::throw_error they throw fatal_error, write nothing and
+/// leave the map as it was (see messages.h).
 class Kohonen {
 public:
     std::vector<double> UserData;      ///< free values saved with the map
@@ -126,7 +128,8 @@ private:
 std::ostream& operator<<(std::ostream& os, const Kohonen& map);
 /// Replaces map's content with the map read from is (headings found with
 /// ReadLabel); returns is, failed when values at the end could not be read.
-/// A missing heading or a refused header value is fatal.
+/// A missing heading or a refused header value is fatal; the file is read
+/// into a fresh map first, so a thrown fatal_error leaves map as it was.
 std::istream& operator>>(std::istream& is, Kohonen& map);
 
 }  // namespace ruzoduvuz

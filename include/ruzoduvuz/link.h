@@ -17,7 +17,7 @@ public:
     /// Target ta and n fresh elements (origin 0, weight 0); no storage for n <= 0.
     neur_link(int ta, int n);
     /// As above, element i taking origin orgs[i], in the given order; weights 0.
-    neur_link(int ta, int n, int* orgs);
+    neur_link(int ta, int n, const int* orgs);
     neur_link(const neur_link& other);
     /// Takes other's elements; other keeps its target, with no elements.
     neur_link(neur_link&& other) noexcept;
@@ -28,7 +28,7 @@ public:
     /// Replace the content as the constructors of the same arguments do; a
     /// previous element array is released.
     void init(int ta, int n);
-    void init(int ta, int n, int* orgs);
+    void init(int ta, int n, const int* orgs);
     void set_ta(int ta);
 
     int ta() const { return ta_; }

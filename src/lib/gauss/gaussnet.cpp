@@ -47,6 +47,7 @@ GaussNet::Private& GaussNet::Private::operator=(const Private& other)
     for (std::size_t i = 0; i < n; ++i)
         append(*this, std::make_unique<Gaussian>(*other.gaussians[i]), other.weights[i]);
     cycle = other.cycle;
+    sigmaFloors = other.sigmaFloors;
     return *this;
 }
 

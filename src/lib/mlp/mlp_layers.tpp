@@ -18,7 +18,7 @@ mlp<T, U>::mlp() : net<T, U>(), nc_(0)
 }
 
 template <class T, class U>
-mlp<T, U>::mlp(const char* nm, int nc, int* couch) : net<T, U>(), nc_(0)
+mlp<T, U>::mlp(const char* nm, int nc, const int* couch) : net<T, U>(), nc_(0)
 {
     init(nm, nc, couch);
 }
@@ -43,7 +43,7 @@ template <class T, class U>
 mlp<T, U>::~mlp() = default;
 
 template <class T, class U>
-void mlp<T, U>::init(const char* nm, int nc, int* couch)
+void mlp<T, U>::init(const char* nm, int nc, const int* couch)
 {
     set_table(couch, nc);
     this->pmc(nm, nc, couch);

@@ -30,7 +30,7 @@ template <class T, class U>
 net<T, U>::net() = default;
 
 template <class T, class U>
-net<T, U>::net(const char* name, int nlayers, int* sizes)
+net<T, U>::net(const char* name, int nlayers, const int* sizes)
 {
     pmc(name, nlayers, sizes);
 }
@@ -43,7 +43,7 @@ net<T, U>::net(const char* file)
 
 template <class T, class U>
 net<T, U>::net(const char* name, int nu, int nl, int nac, int ni, int no, int fo,
-               int* ta, int* n, int** org)
+               const int* ta, const int* n, const int* const* org)
 {
     init(name, nu, nl, nac, ni, no, fo, ta, n, org);
 }
@@ -83,7 +83,7 @@ net<T, U>::~net() = default;
 
 template <class T, class U>
 void net<T, U>::init(const char* name, int nu, int nl, int nac, int ni, int no,
-                     int fo, int* ta, int* n, int** org)
+                     int fo, const int* ta, const int* n, const int* const* org)
 {
     copy_name(name_, name);
     nu_ = nu;
@@ -105,7 +105,7 @@ void net<T, U>::init(const char* name, int nu, int nl, int nac, int ni, int no,
 }
 
 template <class T, class U>
-void net<T, U>::pmc(const char* name, int nlayers, int* sizes)
+void net<T, U>::pmc(const char* name, int nlayers, const int* sizes)
 {
     int links = 0;
     int lists = 0;
