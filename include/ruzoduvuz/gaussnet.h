@@ -43,6 +43,8 @@ public:
 
         /// Destroys every kernel and empties both lists; cycle keeps its value.
         void clear();
+        /// Exchanges kernels, weights and cycle with other's.
+        void swap(Private& other) noexcept;
     };
 
     using InitMethod = void (GaussNet::*)(double, double, double, double);
