@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,96 @@ TEST(GaussNetLearn, LearnAllFitsASmoothCurve)
         worst = std::max(worst, std::fabs(n.learnWeights(x, 0, 0, 0, 0) - std::sin(x[0])));
     }
     EXPECT_LT(worst, 0.03);
+}
+
+// A network of mixed kernels whose output is not a round number.
+GaussNet mixed_network()
+{
+    GaussNet n;
+    n.init(3, 5, true);
+    n.gauss(2).init(3, false);
+    n.gauss(4).init(3, false);
+    for (unsigned i = 0; i < n.nGauss(); ++i) {
+        Gaussian& g = n.gauss(i);
+        for (unsigned k = 0; k < 3; ++k) {
+            g.center[k] = std::sin(7.0 * i + k);
+            g.sigma[g.singleSigma ? 0 : k] = 0.3 + 0.2 * i + 0.1 * k;
+        }
+        n.setWeight(i, std::cos(3.0 * i));
+    }
+    return n;
+}
+
+// eval gives, bit for bit, the output every rule returns, and changes nothing.
+TEST(GaussNetLearn, EvalIsTheOutputOfEveryRule)
+{
+    const GaussNet n = mixed_network();
+    const std::vector<double> inputs[] = {{0, 0, 0}, {0.3, -0.7, 1.1}, {5, 5, -5}};
+    for (const std::vector<double>& x : inputs) {
+        const double out = n.eval(x);
+        for (const RuleCase& c : workedExample) {
+            SCOPED_TRACE(c.name);
+            GaussNet copy = n;
+            const double learnt = (copy.*c.rule)(x, 0.25, 0.1, 0.1, 0.1);
+            EXPECT_EQ(std::memcmp(&out, &learnt, sizeof out), 0) << out << " " << learnt;
+        }
+    }
+    EXPECT_EQ(n.weight(0), 1);
+    EXPECT_EQ(n.gauss(0).center[0], 0);
+    EXPECT_EQ(GaussNet().eval({1, 2}), 0);
+}
+
+TEST(GaussNetLearn, EvalReportsAZeroSingleWidthAsTheRulesDo)
+{
+    GaussNet n = unit_kernel(true);
+    n.gauss(0).sigma[0] = 0;
+    cerr_capture cerr;
+    EXPECT_DOUBLE_EQ(n.eval(one), std::exp(-1.0));
+    EXPECT_EQ(cerr.str(), "Gaussian : Pas d'\351cart-type\n");
+}
+
+// Every width the additive step floors counts once; the other steps and a
+// NaN width count nothing. A copy carries the count.
+TEST(GaussNetLearn, FlooredWidthsAreCounted)
+{
+    struct Case {
+        const char* what;
+        Rule rule;
+        bool single;
+        double t;
+        unsigned long floors;
+    };
+    const Case cases[] = {
+        {"learnSigma single", &GaussNet::learnSigma, true, -10, 1},
+        {"learnWtSig per coordinate", &GaussNet::learnWtSig, false, -10, 2},
+        {"learnAll per coordinate", &GaussNet::learnAll, false, -10, 2},
+        {"learnAll without a catch", &GaussNet::learnAll, false, 1, 0},
+        {"learnMulSig has no floor", &GaussNet::learnMulSig, false, -10, 0},
+        {"learnWeights", &GaussNet::learnWeights, true, -10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Two coordinates at distance 1 from the centre: both widths of a
+        // per-coordinate kernel fall below 0 when t is -10.
+        GaussNet n;
+        n.init(2, 1, c.single);
+        n.gauss(0).center[0] = n.gauss(0).center[1] = 0;
+        n.gauss(0).sigma[0] = 1;
+        if (!c.single)
+            n.gauss(0).sigma[1] = 1;
+        EXPECT_EQ(n.sigmaFloorCount(), 0u);
+        (n.*c.rule)({1, 1}, c.t, 1, 1, 1);
+        EXPECT_EQ(n.sigmaFloorCount(), c.floors);
+        // Floored widths leave no response, so no step: nothing more to catch.
+        (n.*c.rule)({1, 1}, c.t, 1, 1, 1);
+        EXPECT_EQ(n.sigmaFloorCount(), c.floors);
+        EXPECT_EQ(GaussNet(n).sigmaFloorCount(), c.floors);
+    }
+
+    GaussNet nan_width = unit_kernel(true);
+    nan_width.gauss(0).sigma[0] = std::nan("");
+    nan_width.learnSigma(one, -10, 1, 1, 1);
+    EXPECT_EQ(nan_width.sigmaFloorCount(), 0u);
 }
 
 }  // namespace

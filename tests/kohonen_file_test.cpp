@@ -2,14 +2,17 @@
 #include <ruzoduvuz/kohonen.h>
 
 #include "capture.h"
+#include "crlf.h"
 #include "death_output.h"
 #include "files.h"
 #include "kohonen_fixtures.h"
+#include "throw_fatal.h"
 #include "written.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -116,6 +119,16 @@ TEST(KohonenReader, ReadsTheDeclaredUserValues)
     EXPECT_TRUE(read_map(map_text()).UserData.empty());
 }
 
+TEST(KohonenReader, CrlfLineEndsBetweenUserValuesAndCodeVectors)
+{
+    const std::string text = map_text("1", "2", "2", "5", "3") + "0.5\t-1\t\n7\n";
+    bool good = false;
+    const Kohonen crlf = read_map(with_crlf(text), &good);
+    EXPECT_TRUE(good);
+    EXPECT_EQ(crlf.UserData, (Values{0.5, -1, 7}));
+    EXPECT_EQ(written(crlf), written(read_map(text)));
+}
+
 TEST(KohonenReader, StopsAtTheEndOfTheStreamWhateverTheCounts)
 {
     // Counts far beyond what the text holds cost neither memory nor time.
@@ -143,11 +156,12 @@ struct FatalCase {
     std::string message;
 };
 
-TEST(KohonenReaderDeathTest, FormatErrorsAreFatal)
+// Every format error of the reader, with its message.
+std::vector<FatalCase> reader_fatal_cases()
 {
     const std::string header = "Kohonen :\nNDim : 1\tNCDim : 2\tNVCode : 2\tLearnRay : 5"
                                "\tLearnFactor : 1\tDensityRay : 5\tUserData : 0\n";
-    const FatalCase cases[] = {
+    return {
         {"empty stream", "", "istream >> Kohonen : mauvais fichier\n"},
         {"other first heading", "NDim : 1\n", "istream >> Kohonen : mauvais fichier\n"},
         {"NDim 0", map_text("0"), "istream >> Kohonen : mauvais NDim\n"},
@@ -184,9 +198,32 @@ TEST(KohonenReaderDeathTest, FormatErrorsAreFatal)
          "istream >> Kohonen : mauvaises composantes vecteur 0\n"},
         {"file of an empty map", written(Kohonen(2, 2)), "istream >> Kohonen : mauvais NVCode\n"},
     };
-    for (const FatalCase& c : cases) {
+}
+
+TEST(KohonenReaderDeathTest, FormatErrorsAreFatal)
+{
+    for (const FatalCase& c : reader_fatal_cases()) {
         SCOPED_TRACE(c.what);
         EXPECT_EXIT(read_map(c.text), testing::ExitedWithCode(1), exactly(c.message));
+    }
+}
+
+TEST(KohonenReader, FormatErrorsThrownWhenAskedLeaveTheMapAsItWas)
+{
+    throw_fatal_errors throwing;
+    for (const FatalCase& c : reader_fatal_cases()) {
+        SCOPED_TRACE(c.what);
+        Kohonen map = small_map();
+        map.UserData = {7, 8};
+        map.FindWinner(&map.VectCodes[1]->Vect);
+        const std::string before = written(map);
+        std::istringstream is(c.text);
+        cerr_capture err;
+        EXPECT_EQ(fatal_message([&] { is >> map; }) + "\n", c.message);
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(written(map), before);
+        EXPECT_EQ(map.Winner, map.VectCodes[1]);
+        EXPECT_EQ(map.WinnerIndex, 1);
     }
 }
 
@@ -277,6 +314,20 @@ TEST_F(KohonenFiles, LoadReportsAMissingFileAndKeepsTheMap)
     cerr_capture err;
     EXPECT_EQ(map.Load(name.c_str()), 0);
     EXPECT_EQ(err.str(), "Kohonen::Load : Fichier " + name + ".koh non trouve.\n");
+    EXPECT_EQ(written(map), before);
+}
+
+TEST_F(KohonenFiles, LoadOfABadFileThrownWhenAskedKeepsTheMap)
+{
+    {
+        std::ofstream bad(path("bad.koh"));
+        bad << "Kohonen :\nNDim : 0\n";
+    }
+    Kohonen map = small_map();
+    const std::string before = written(map);
+    throw_fatal_errors throwing;
+    EXPECT_EQ(fatal_message([&] { map.Load(path("bad").c_str()); }),
+              "istream >> Kohonen : mauvais NDim");
     EXPECT_EQ(written(map), before);
 }
 

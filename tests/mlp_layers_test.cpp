@@ -246,6 +246,20 @@ TEST(MlpDelNeur, OnlyUnitOfTheLastLayerMakesTheLayerBeforeItOutputs)
     EXPECT_EQ(m.fo(), 2);
 }
 
+TEST(MlpDelNeur, OnlyUnitOfTheLastLayerOfTwoLeavesOneLayerOfInputs)
+{
+    // A single remaining layer is the inputs' layer: it does not become the
+    // outputs, so the perceptron has inputs and no output.
+    int sizes[] = {2, 1};
+    perceptron m("m", 2, sizes);
+    EXPECT_EQ(m.del_neur(1, 0), 0);
+    EXPECT_EQ(table(m), (std::vector<int>{2}));
+    EXPECT_EQ(types(m), (std::vector<int>{0, 0}));
+    EXPECT_EQ(m.ni(), 2);
+    EXPECT_EQ(m.no(), 0);
+    EXPECT_EQ(m.nac(), 0);
+}
+
 TEST(MlpDelNeur, OnlyUnitOfLayerZeroMakesLayerOneInputs)
 {
     int sizes[] = {1, 2, 1};

@@ -3,6 +3,7 @@
 #include <ruzoduvuz/net.h>
 
 #include "capture.h"
+#include "crlf.h"
 #include "files.h"
 #include "logistic.h"
 #include "net_fixtures.h"
@@ -62,9 +63,9 @@ TEST(NetSave, RealsTakeEightCharactersWithFiveDigits)
               std::string::npos);
 }
 
-TEST(NetSave, LongListsBreakAfterEveryEighthPair)
+// Unit 20 takes links from units 0 to 19, the first nine of them weighted.
+network wide_network()
 {
-    // Unit 20 takes links from units 0 to 19.
     int ta[] = {20};
     int n[] = {20};
     int from[20];
@@ -75,6 +76,12 @@ TEST(NetSave, LongListsBreakAfterEveryEighthPair)
     const double weights[] = {0.5, -0.25, 1e-07, 2.0 / 3, -1.5, 3, 0.125, -2, 10};
     for (int j = 0; j < 9; ++j)
         r.l()[0].le()[j].set_w(weights[j]);
+    return r;
+}
+
+TEST(NetSave, LongListsBreakAfterEveryEighthPair)
+{
+    const network r = wide_network();
 
     const std::string line =
         "    21 |      |   1:     0.5,   2:   -0.25,   3:   1e-07,   4: 0.66667,   5:    -1.5,"
@@ -254,6 +261,24 @@ TEST(NetLoad, RoundTripKeepsStructureAndFiveDigits)
     ss >> streamed;
     expect_same_network(streamed, original);
     std::remove(path.c_str());
+}
+
+TEST(NetLoad, CrlfLineEndsInsideAWrappedConnectionLine)
+{
+    // The list of 20 pairs is written over three lines; read with CR LF line
+    // ends, every pair after a line end must still be read.
+    const std::string text = saved(wide_network());
+    network plain;
+    network crlf;
+    {
+        std::istringstream is(text);
+        ASSERT_EQ(plain.load(is), 0);
+        std::istringstream is_crlf(with_crlf(text));
+        ASSERT_EQ(crlf.load(is_crlf), 0);
+    }
+    ASSERT_EQ(plain.nac(), 1);
+    ASSERT_EQ(plain.l()[0].nl(), 20);
+    expect_same_network(crlf, plain);
 }
 
 TEST(NetLoad, TargetsAndOriginsInAnyOrderComeBackSorted)

@@ -309,6 +309,38 @@ TEST(NetBackprop, HiddenListsWaitForEveryUnitTheyFeed)
         EXPECT_EQ(r.l()[k].le()[0].w(), weight[k]) << "list " << k;
 }
 
+TEST(NetBackprop, HiddenUnitFeedingSeveralListsGetsTheSumOfTheirReports)
+{
+    // The 2-1-2 perceptron, all weights and biases 0, input (1, 0), target
+    // (1, 0). Every output is 1/2, so the output units step by +-1/2 x 1/4 =
+    // +-1/8 and their weights from the hidden unit become +-1/16. The hidden
+    // unit receives 1/8 x 1/16 + (-1/8) x (-1/16) = 1/64 from its two lists,
+    // and steps by 1/64 x 1/4 = 1/256 on its bias and on the weight from the
+    // input that is 1.
+    int sizes[] = {2, 1, 2};
+    network r("n212", 3, sizes);
+    pat<double> p("p", 1, 2, 2);
+    p.vi()[0][0] = 1;
+    p.vi()[0][1] = 0;
+    p.vo()[0][0] = 1;
+    p.vo()[0][1] = 0;
+    fixed_seed_source seed;
+    double err = -1;
+    EXPECT_EQ(r.backprop(p, 1, 1, 0, &err), 0);
+    EXPECT_EQ(err, 1.0);
+
+    EXPECT_EQ(r.u()[3].bi(), 1.0 / 8);
+    EXPECT_EQ(r.u()[4].bi(), -1.0 / 8);
+    EXPECT_EQ(r.l()[r.get_link(3)].le()[0].w(), 1.0 / 16);
+    EXPECT_EQ(r.l()[r.get_link(4)].le()[0].w(), -1.0 / 16);
+    EXPECT_EQ(r.u()[2].bi(), 1.0 / 256);
+    const neur_link<double>& hidden = r.l()[r.get_link(2)];
+    ASSERT_EQ(hidden.nl(), 2);
+    EXPECT_EQ(hidden.le()[0].org(), 0);
+    EXPECT_EQ(hidden.le()[0].w(), 1.0 / 256);
+    EXPECT_EQ(hidden.le()[1].w(), 0);
+}
+
 TEST(NetBackprop, TargetValuesGoToTheOutputUnitsInListOrder)
 {
     int sizes[] = {1, 2};

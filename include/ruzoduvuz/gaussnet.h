@@ -6,6 +6,7 @@
 
 #include <ruzoduvuz/gaussian.h>
 
+#include <iosfwd>
 #include <vector>
 
 namespace ruzoduvuz {
@@ -33,9 +34,11 @@ public:
         std::vector<Gaussian*> gaussians;  ///< owned, in order
         std::vector<double> weights;       ///< weights[i] belongs to gaussians[i]
         unsigned cycle = 0;
+        unsigned long sigmaFloors = 0;  ///< see GaussNet::sigmaFloorCount
 
         Private() = default;
-        /// Deep copies: a new copy of every kernel, the weights and cycle.
+        /// Deep copies: a new copy of every kernel, the weights, cycle and
+        /// sigmaFloors.
         /// Assignment to itself changes nothing.
         Private(const Private& other);
         Private& operator=(const Private& other);
@@ -43,7 +46,7 @@ public:
 
         /// Destroys every kernel and empties both lists; cycle keeps its value.
         void clear();
-        /// Exchanges kernels, weights and cycle with other's.
+        /// Exchanges kernels, weights, cycle and sigmaFloors with other's.
         void swap(Private& other) noexcept;
     };
 
@@ -110,6 +113,30 @@ public:
     /// Widths in [s0, s1], then weights in [-h, h].
     void randInitWtSig(double, double s0, double s1, double h);
 
+    /// The network's output for x, as the learning rules compute it (the same
+    /// bits), changing nothing: sum of w_i * exp(-D_i), 0 without kernels.
+    /// Requires x as the learning rules do; a single-width kernel of width
+    /// exactly 0 gives the same message as there.
+    double eval(const std::vector<double>& x) const;
+
+    /// How many times the learning rules' additive width step left a width at
+    /// 0 or below and set it to 1e-30 instead, counted per width value since
+    /// the network was made (a copy carries the count; load and operator>>
+    /// start it again at 0).
+    unsigned long sigmaFloorCount() const { return priv->sigmaFloors; }
+
+    /// Writes the whole network (dim, kernels with their centres and widths,
+    /// weights, the two method slots by name, cycle) in the library's Gaussian
+    /// network file format, every real in the shortest text that reads back
+    /// to the same double. The file is replaced whole or not at all. Returns
+    /// false, with a message on standard error naming the file and the
+    /// system's reason, when it cannot be written.
+    bool save(const char* file) const;
+    /// Replaces the network with the one in file. Returns false, with a
+    /// message on standard error, when the file cannot be read or is not a
+    /// well-formed Gaussian network file; the network is then unchanged.
+    bool load(const char* file);
+
     /// The learning rules (see above). The output is
     /// out = sum of w_i * exp(-D_i), D_i the squared distance of x to the
     /// centre divided by twice the squared width (per coordinate when the
@@ -141,6 +168,14 @@ public:
     double learnCycle(const std::vector<double>& x, double t, double eta, double etaC,
                       double etaS);
 };
+
+/// Writes net in the Gaussian network file format (see GaussNet::save); the
+/// stream's own format flags do not matter.
+std::ostream& operator<<(std::ostream& os, const GaussNet& net);
+/// Reads one network in that format into net. A malformed or cut text sets
+/// failbit and leaves net unchanged; it never allocates more than the text
+/// holds. A method slot that the text calls "other" keeps net's own.
+std::istream& operator>>(std::istream& is, GaussNet& net);
 
 }  // namespace ruzoduvuz
 

@@ -19,7 +19,9 @@ struct VectCode {
 
 /// A self-organising map that owns its code vectors. Its fields are public
 /// data. Status results: 1 success, 0 refusal; messages go to standard error.
-/// The fatal conditions write their message and end the process with exit(1).
+/// The fatal conditions write their message and end the process with exit(1);
+/// under fatal_action::throw_error they throw fatal_error, write nothing and
+/// leave the map as it was (see messages.h).
 class Kohonen {
 public:
     std::vector<double> UserData;      ///< free values saved with the map
@@ -130,9 +132,10 @@ private:
 std::ostream& operator<<(std::ostream& os, const Kohonen& map);
 /// Replaces map's content with the map read from is (headings found with
 /// ReadLabel); returns is, failed when values at the end could not be read.
-/// A missing heading or a refused header value is fatal. An exception thrown
-/// while reading (std::bad_alloc) reaches the caller, the map then holding the
-/// code vectors read so far.
+/// A missing heading or a refused header value is fatal. The file is read
+/// into a fresh map first, so that a thrown fatal_error, or an exception
+/// thrown while reading (std::bad_alloc, which reaches the caller), leaves map
+/// as it was.
 std::istream& operator>>(std::istream& is, Kohonen& map);
 
 }  // namespace ruzoduvuz

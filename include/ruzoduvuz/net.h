@@ -53,7 +53,7 @@ public:
 
     /// Appends a unit as number nu(), counting it in ni() or no() by its type;
     /// fo() then names the first output unit (nu() when there is none). A type
-    /// outside 0..2 is fatal.
+    /// outside 0..2 is fatal, checked before the network changes.
     virtual void add_neur(const char* name, int t, int x, int y, int z, T bi, T o);
     /// Removes unit k with its list and every link from it, renumbering the
     /// units above it; removes every list left empty and recomputes fo() as

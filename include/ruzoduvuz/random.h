@@ -27,6 +27,20 @@ void randOrder(int* a, int n);
 /// the clock, time(0); null restores it. A fixed source makes runs repeatable.
 void set_seed_source(unsigned (*source)());
 
+/// Off (the default): every draw and reseeding in the library uses the C
+/// library's rand()/srand(), and ran1 and GaussRand keep one state for the
+/// process. On: they use a generator of the calling thread instead, with the
+/// C library's rand() algorithm and state size, and ran1 and GaussRand keep
+/// their state per thread; the caller's own rand() is untouched. Applies to
+/// every thread; switch it before the threads that draw start.
+void set_thread_random(bool on);
+
+/// Seeds the calling thread's generator as srand(seed) seeds the C library's
+/// (0 counts as 1; a thread that never seeds it draws as after seed 1). A
+/// thread that seeds it as a program seeds srand draws what that program
+/// draws with rand().
+void thread_srand(unsigned seed);
+
 }  // namespace ruzoduvuz
 
 #ifndef RUZODUVUZ_NO_GLOBAL_NAMES
@@ -35,6 +49,8 @@ using ruzoduvuz::OwnRand;
 using ruzoduvuz::ran1;
 using ruzoduvuz::randOrder;
 using ruzoduvuz::set_seed_source;
+using ruzoduvuz::set_thread_random;
+using ruzoduvuz::thread_srand;
 #endif
 
 #endif

@@ -5,7 +5,8 @@
 namespace ruzoduvuz {
 
 /// A plain copyable value. Types: 0 input, 1 hidden, 2 output; any other type
-/// given to the constructor, set() or set_t() is fatal (errtyp()).
+/// given to the constructor, set() or set_t() is fatal (errtyp()) and leaves
+/// the unit as it was when set_fatal_action chose to throw.
 template <class T>
 class unit {
 public:
@@ -31,7 +32,8 @@ public:
     int z() const { return z_; }
 
     /// Writes "Type de neurone inconnu.\n" to standard output and ends the
-    /// process with exit status -1.
+    /// process with exit status -1; under fatal_action::throw_error, throws
+    /// fatal_error("Type de neurone inconnu.") instead and writes nothing.
     [[noreturn]] void errtyp() const;
 
     /// Equal when type, bias, position and name are equal; the output is not

@@ -1,15 +1,15 @@
-// The random draws of the Gaussian networks: one 15-bit rand() value per
+// The random draws of the Gaussian networks: one 15-bit draw_rand() value per
 // number, spread over 32768 equally spaced points with both ends included.
 #ifndef RUZODUVUZ_GAUSS_DRAW_H
 #define RUZODUVUZ_GAUSS_DRAW_H
 
-#include <cstdlib>
+#include "util/seed.h"
 
 namespace ruzoduvuz {
 
 inline int draw15()
 {
-    return std::rand() & 0x7FFF;
+    return draw_rand() & 0x7FFF;
 }
 
 // A value from lo to hi (either order), both included.

@@ -40,6 +40,7 @@ GaussNet::Private::Private(const Private& other) : Private()
     for (std::size_t i = 0; i < n; ++i)
         append(*this, std::make_unique<Gaussian>(*other.gaussians[i]), other.weights[i]);
     cycle = other.cycle;
+    sigmaFloors = other.sigmaFloors;
 }
 
 GaussNet::Private& GaussNet::Private::operator=(const Private& other)
@@ -57,6 +58,7 @@ void GaussNet::Private::swap(Private& other) noexcept
     gaussians.swap(other.gaussians);
     weights.swap(other.weights);
     std::swap(cycle, other.cycle);
+    std::swap(sigmaFloors, other.sigmaFloors);
 }
 
 GaussNet::Private::~Private()
@@ -122,6 +124,7 @@ void GaussNet::init(unsigned dimension, unsigned count, bool single)
     clear();
     dim = dimension;
     made.cycle = priv->cycle;
+    made.sigmaFloors = priv->sigmaFloors;
     priv->swap(made);
 }
 

@@ -59,10 +59,23 @@ double forward(const GaussNet::Private& p, const double* x, double* D, double* p
 }
 
 // The additive width step never leaves a width at 0 or below; a NaN stays.
-double floored(double s)
+// Each catch is counted in floors.
+double floored(double s, unsigned long& floors)
 {
-    return s <= 0 ? 1e-30 : s;
+    if (s <= 0) {
+        ++floors;
+        return 1e-30;
+    }
+    return s;
 }
+
+// The exponents and responses of one forward pass, for n kernels.
+struct scratch {
+    explicit scratch(std::size_t n) : values(new double[2 * n]), D(values.get()), phi(D + n) {}
+    std::unique_ptr<double[]> values;
+    double* D;
+    double* phi;
+};
 
 // The steps of one kernel, err being the network's error, phi and D the
 // kernel's response and exponent, N the network's dimension. The steps a
@@ -70,7 +83,7 @@ double floored(double s)
 // coordinates holds only its own steps and compiles straight.
 template <bool weight, bool centre, WidthStep width>
 void step(const Rates& eta, Gaussian& g, double& w, const double* x, unsigned N, double err,
-          double phi, double D)
+          double phi, double D, unsigned long& floors)
 {
     const double w0 = w;
     const double E = err * phi;
@@ -89,7 +102,7 @@ void step(const Rates& eta, Gaussian& g, double& w, const double* x, unsigned N,
     if (g.singleSigma) {
         const double s0 = s[0];
         if constexpr (width == WidthStep::additive)
-            s[0] = floored(s0 + fs * D / (s0 * s0 * s0));
+            s[0] = floored(s0 + fs * D / (s0 * s0 * s0), floors);
         else if constexpr (width == WidthStep::multiplicative)
             s[0] = s0 * std::exp(fs * D / (s0 * s0 * s0));
         if constexpr (centre)
@@ -105,7 +118,7 @@ void step(const Rates& eta, Gaussian& g, double& w, const double* x, unsigned N,
         if constexpr (centre)
             c[k] = ck + fc * diff / (sk * sk);
         if constexpr (width == WidthStep::additive)
-            s[k] = floored(sk + fs * (diff * diff) / (sk * sk * sk));
+            s[k] = floored(sk + fs * (diff * diff) / (sk * sk * sk), floors);
         else if constexpr (width == WidthStep::multiplicative)
             s[k] = sk * std::exp(fs * (diff * diff) / (sk * sk));
     }
@@ -120,12 +133,10 @@ double learn(GaussNet& net, const std::vector<double>& x, double t, double eta, 
     if (n == 0)
         return 0;
 
-    // Exponents in the first half, responses in the second.
-    const std::unique_ptr<double[]> scratch(new double[2 * n]);
-    double* D = scratch.get();
-    double* phi = D + n;
-
-    const double out = forward(p, x.data(), D, phi);
+    const scratch pass(n);
+    const double* D = pass.D;
+    const double* phi = pass.phi;
+    const double out = forward(p, x.data(), pass.D, pass.phi);
     const double err = t - out;
     // An exact fit gives a zero multiplicative step: skip writing altogether.
     if constexpr (width == WidthStep::multiplicative) {
@@ -136,11 +147,20 @@ double learn(GaussNet& net, const std::vector<double>& x, double t, double eta, 
     const Rates rates{eta, etaC == 0 ? eta : etaC, etaS == 0 ? eta : etaS};
     for (std::size_t i = 0; i < n; ++i)
         step<weight, centre, width>(rates, *p.gaussians[i], p.weights[i], x.data(), net.dim, err,
-                                    phi[i], D[i]);
+                                    phi[i], D[i], p.sigmaFloors);
     return out;
 }
 
 }  // namespace
+
+double GaussNet::eval(const std::vector<double>& x) const
+{
+    const std::size_t n = priv->gaussians.size();
+    if (n == 0)
+        return 0;
+    const scratch pass(n);
+    return forward(*priv, x.data(), pass.D, pass.phi);
+}
 
 double GaussNet::learnWeights(const std::vector<double>& x, double t, double eta, double etaC,
                               double etaS)

@@ -6,6 +6,7 @@
 #include "net/training_progress.h"
 #include "net/list_kernels.h"
 #include "util/seed.h"
+#include "util/stream_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +111,7 @@ void net<T, U>::rand_w(U lo, U hi)
 {
     reseed_system_generator();
     // 15 bits of each draw over 32767, so that both ends can come out.
-    auto draw = [lo, hi]() { return (hi - lo) * (std::rand() & 0x7FFF) / 32767 + lo; };
+    auto draw = [lo, hi]() { return (hi - lo) * (draw_rand() & 0x7FFF) / 32767 + lo; };
     unit<T>* const units = u_.get();
     neur_link<U>* const lists = l_.get();
     for (int k = 0; k < nac_; ++k) {
@@ -262,18 +263,24 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 template <class T, class U>
 void net<T, U>::af_out(int verbose) const
 {
-    message_out().precision(5);
+    // The precision of 5 stays set on the message stream; the widths are set
+    // on a buffer only, written at once.
+    std::ostream& os = message_out();
+    if (os.precision() != 5)
+        os.precision(5);
+    formatted_text text(os);
     const unit<T>* const units = u_.get();
     for (int i = fo_; i < nu_; ++i) {
         if (units[i].t() != 2)
             continue;
         if (verbose)
-            message_out() << std::setw(3) << i << " : " << std::setw(7) << units[i].o()
-                      << " (" << units[i].nm() << ")\n";
+            text << std::setw(3) << i << " : " << std::setw(7) << units[i].o() << " ("
+                 << units[i].nm() << ")\n";
         else
-            message_out() << std::setw(7) << units[i].o() << " ";
+            text << std::setw(7) << units[i].o() << " ";
     }
-    message_out() << (verbose ? "\n\n" : "\n");
+    text << (verbose ? "\n\n" : "\n");
+    text.write_to(os);
 }
 
 }  // namespace ruzoduvuz

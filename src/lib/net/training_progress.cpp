@@ -1,9 +1,12 @@
 // The training runs' cycle counter on standard output.
 #include "net/training_progress.h"
 
-#include <iomanip>
-#include <iostream>
 #include "util/messages.h"
+#include "util/stream_format.h"
+
+#include <iomanip>
+#include <ostream>
+#include <string>
 
 namespace ruzoduvuz {
 
@@ -37,9 +40,13 @@ void training_progress::show(int c) const
     const long long tenth_now = 10LL * c / ncyc_;
     if (c != 0 && tenth_before == tenth_now)
         return;
-    message_out() << std::setw(width_) << c << "...\b\b\b" << std::flush;
-    for (int i = 0; i < width_; ++i)
-        message_out() << '\b';
+    std::ostream& os = message_out();
+    formatted_text text(os);
+    text << std::setw(width_) << c << "...\b\b\b";
+    text.write_to(os);
+    os.flush();
+    text << std::string(static_cast<std::size_t>(width_), '\b');
+    text.write_to(os);
 }
 
 void training_progress::finish() const

@@ -1,6 +1,7 @@
 // Kohonen maps: the list of code vectors, their initialisation, the winner
 // search and the learning step.
 #include <ruzoduvuz/kohonen.h>
+#include <ruzoduvuz/messages.h>
 #include <ruzoduvuz/random.h>
 
 #include "som/fatal.h"
@@ -280,17 +281,32 @@ int Kohonen::Density(const std::vector<double>* x) const
 
 int Kohonen::Learn(const std::vector<double>* x)
 {
+    VectCode* const previous_winner = Winner;
+    const std::int32_t previous_index = WinnerIndex;
+    const double previous_dist = WinnerDist;
     const VectCode* winner = FindWinner(x);
     if (!winner) {
         message_err() << "Probleme: vecteur-code non trouve\n";
         return 0;
     }
     // The winner search has checked that every code vector has as many
-    // components as x.
+    // components as x. Every map distance is checked before any code vector
+    // moves, and the search undone when one is refused, so that a fatal
+    // condition reported by a throw leaves the map as it was.
+    try {
+        for (const VectCode* v : VectCodes)
+            map_distance(*v, *winner);
+    } catch (const fatal_error&) {
+        Winner = previous_winner;
+        WinnerIndex = previous_index;
+        WinnerDist = previous_dist;
+        throw;
+    }
+    const std::size_t n_coord = winner->Coord.size();
     const double* input = x->data();
     const std::size_t n = x->size();
     for (VectCode* v : VectCodes) {
-        const double d = map_distance(*v, *winner);
+        const double d = squared_distance(v->Coord.data(), winner->Coord.data(), n_coord);
         if (d < LearnRay) {
             const double factor = DistFact(d);
             double* component = v->Vect.data();

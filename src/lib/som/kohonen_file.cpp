@@ -143,10 +143,11 @@ std::ostream& operator<<(std::ostream& os, const Kohonen& map)
     return os;
 }
 
-std::istream& operator>>(std::istream& is, Kohonen& map)
+namespace {
+
+// Reads a map file into map, which holds no code vectors and no user values.
+void read_map(std::istream& is, Kohonen& map)
 {
-    const exceptions_pass_through pass(is);
-    map.Empty();
     if (!read_heading(is, "Kohonen"))
         map_fatal("istream >> Kohonen : mauvais fichier\n");
     map.NDim = read_count(is, "NDim", "istream >> Kohonen : mauvais NDim\n");
@@ -177,6 +178,25 @@ std::istream& operator>>(std::istream& is, Kohonen& map)
             v.release();
     }
     read_values(is, user_count, map.UserData);
+}
+
+}  // namespace
+
+std::istream& operator>>(std::istream& is, Kohonen& map)
+{
+    // Read into a fresh map, so that a fatal condition reported by a throw
+    // leaves map as it was; then take its content over.
+    const exceptions_pass_through pass(is);
+    Kohonen read(1, 1);
+    read_map(is, read);
+    map.Empty();
+    map.NDim = read.NDim;
+    map.NCDim = read.NCDim;
+    map.LearnRay = read.LearnRay;
+    map.LearnFactor = read.LearnFactor;
+    map.DensityRay = read.DensityRay;
+    map.VectCodes.swap(read.VectCodes);
+    map.UserData.swap(read.UserData);
     return is;
 }
 

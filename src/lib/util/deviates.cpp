@@ -1,23 +1,38 @@
 // Deviates built on ran1: normal ones, and ones of a caller's distribution.
 #include <ruzoduvuz/random.h>
 
+#include "util/seed.h"
+
 #include <cmath>
 
 namespace ruzoduvuz {
 
 namespace {
 
-// GaussRand makes its deviates in pairs and keeps the second for the next call.
-bool deviate_saved = false;
-double saved_deviate = 0.0;
+// GaussRand makes its deviates in pairs and keeps the second for the next
+// call: one saved deviate for the process, one per thread for when thread
+// random is on.
+struct saved_deviate {
+    bool saved = false;
+    double value = 0.0;
+};
+
+saved_deviate shared_deviate;
+
+saved_deviate& deviate()
+{
+    thread_local saved_deviate own;
+    return thread_random_on() ? own : shared_deviate;
+}
 
 }  // namespace
 
 double GaussRand(double mean, double sigma)
 {
-    if (deviate_saved) {
-        deviate_saved = false;
-        return mean + sigma * saved_deviate;
+    saved_deviate& d = deviate();
+    if (d.saved) {
+        d.saved = false;
+        return mean + sigma * d.value;
     }
     double y1;
     double y2;
@@ -28,8 +43,8 @@ double GaussRand(double mean, double sigma)
         r = y1 * y1 + y2 * y2;
     } while (r >= 1.0 || r == 0.0);
     const double f = std::sqrt(-2.0 * std::log(r) / r);
-    saved_deviate = y1 * f;
-    deviate_saved = true;
+    d.value = y1 * f;
+    d.saved = true;
     return mean + sigma * y2 * f;
 }
 

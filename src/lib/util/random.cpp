@@ -1,9 +1,12 @@
-// Seeding of the system generator and random orders of indices.
+// Draws and seeding of the system generator, shared or per thread, and
+// random orders of indices.
 #include <ruzoduvuz/random.h>
 
+#include "util/additive_generator.h"
 #include "util/seed.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -17,18 +20,54 @@ unsigned clock_seed()
     return static_cast<unsigned>(std::time(nullptr));
 }
 
-unsigned (*seed_source)() = clock_seed;
+std::atomic<unsigned (*)()> seed_source{clock_seed};
+
+std::atomic<bool> thread_random{false};
+
+additive_generator& thread_generator()
+{
+    thread_local additive_generator generator;
+    return generator;
+}
 
 }  // namespace
 
+void set_thread_random(bool on)
+{
+    thread_random.store(on, std::memory_order_relaxed);
+}
+
+void thread_srand(unsigned seed)
+{
+    thread_generator().seed(seed);
+}
+
+bool thread_random_on()
+{
+    return thread_random.load(std::memory_order_relaxed);
+}
+
+int draw_rand()
+{
+    return thread_random_on() ? thread_generator().next() : std::rand();
+}
+
+void seed_rand(unsigned seed)
+{
+    if (thread_random_on())
+        thread_generator().seed(seed);
+    else
+        std::srand(seed);
+}
+
 void set_seed_source(unsigned (*source)())
 {
-    seed_source = source ? source : clock_seed;
+    seed_source.store(source ? source : clock_seed);
 }
 
 void reseed_system_generator()
 {
-    std::srand(seed_source());
+    seed_rand(seed_source.load()());
 }
 
 void random_order(int* order, std::uint64_t* scratch, int n)
@@ -36,7 +75,7 @@ void random_order(int* order, std::uint64_t* scratch, int n)
     // Key in the high half, index in the low half: an ordinary sort of these
     // values is the stable ordering by key, without a buffer of its own.
     for (int i = 0; i < n; ++i)
-        scratch[i] = (static_cast<std::uint64_t>(static_cast<unsigned>(std::rand())) << 32) |
+        scratch[i] = (static_cast<std::uint64_t>(static_cast<unsigned>(draw_rand())) << 32) |
                      static_cast<std::uint32_t>(i);
     std::sort(scratch, scratch + n);
     for (int i = 0; i < n; ++i)

@@ -1,5 +1,7 @@
-// The library's reseeding of the system generator, and the random
-// presentation order the training runs share with randOrder.
+// The one place of the library's draws from the system generator: rand(),
+// srand() and the reseeding, on the C library's generator or, when thread
+// random is on, on the calling thread's; and the random presentation order the
+// training runs share with randOrder.
 #ifndef RUZODUVUZ_UTIL_SEED_H
 #define RUZODUVUZ_UTIL_SEED_H
 
@@ -7,11 +9,21 @@
 
 namespace ruzoduvuz {
 
-// srand() with a value of the seed source (the clock unless set_seed_source
+// Whether set_thread_random(true) is in force: then ran1 and GaussRand keep
+// their state per thread too.
+bool thread_random_on();
+
+// rand(): the C library's, or the calling thread's generator's.
+int draw_rand();
+
+// srand(seed) on the same generator as draw_rand.
+void seed_rand(unsigned seed);
+
+// seed_rand with a value of the seed source (the clock unless set_seed_source
 // chose another).
 void reseed_system_generator();
 
-// Draws one rand() key per index 0..n-1, in index order, and writes the
+// Draws one draw_rand() key per index 0..n-1, in index order, and writes the
 // indices into order[0..n-1] by ascending key, equal keys in ascending index
 // order. scratch must hold n values. Allocates nothing.
 void random_order(int* order, std::uint64_t* scratch, int n);

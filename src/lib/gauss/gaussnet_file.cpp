@@ -1,0 +1,324 @@
+// Gaussian network files: the whole network as text, every real in the
+// shortest form that reads back to the same double.
+//
+//   GaussNet 1
+//   dim 2
+//   init randInitAll
+//   learn learnMulSig
+//   cycle 0
+//   kernels 1
+//   kernel 2 single
+//   center 0.5 -1
+//   sigma 0.25
+//   weight 1.5
+//
+// A kernel line gives the kernel's dim and "single" or "each" (one width per
+// coordinate); "kernel none single|each" is a kernel without arrays, which has
+// a weight line only. docs/formats.md describes the format.
+#include <ruzoduvuz/gaussnet.h>
+
+#include "util/atomic_file.h"
+#include "util/messages.h"
+#include "util/stream_size.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ruzoduvuz {
+
+namespace {
+
+const char* const magic = "GaussNet";
+const unsigned version = 1;
+
+struct init_name {
+    GaussNet::InitMethod method;
+    const char* name;
+};
+struct learn_name {
+    GaussNet::LearnMethod method;
+    const char* name;
+};
+
+const init_name init_names[] = {
+    {&GaussNet::randInitAll, "randInitAll"},
+    {&GaussNet::randInitWeights, "randInitWeights"},
+    {&GaussNet::randInitCenters, "randInitCenters"},
+    {&GaussNet::randInitSigma, "randInitSigma"},
+    {&GaussNet::randInitWtSig, "randInitWtSig"},
+};
+const learn_name learn_names[] = {
+    {&GaussNet::learnWeights, "learnWeights"}, {&GaussNet::learnCenters, "learnCenters"},
+    {&GaussNet::learnSigma, "learnSigma"},     {&GaussNet::learnWtSig, "learnWtSig"},
+    {&GaussNet::learnAll, "learnAll"},         {&GaussNet::learnMulSig, "learnMulSig"},
+    {&GaussNet::learnCycle, "learnCycle"},
+};
+
+// A slot's name in the file: one of the library's own, "none" for a null
+// slot, "other" for anything else (a caller's own operation).
+template <class Method, class Entry, std::size_t n>
+const char* slot_name(Method method, const Entry (&names)[n])
+{
+    if (method == nullptr)
+        return "none";
+    for (const Entry& e : names)
+        if (e.method == method)
+            return e.name;
+    return "other";
+}
+
+// Sets slot from a name slot_name gives; "other" keeps the slot. False for
+// an unknown name.
+template <class Method, class Entry, std::size_t n>
+bool read_slot(const std::string& name, Method& slot, const Entry (&names)[n])
+{
+    if (name == "none") {
+        slot = nullptr;
+        return true;
+    }
+    if (name == "other")
+        return true;
+    for (const Entry& e : names)
+        if (name == e.name) {
+            slot = e.method;
+            return true;
+        }
+    return false;
+}
+
+void write_real(std::ostream& os, double value)
+{
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    os.write(text, r.ptr - text);
+}
+
+void write_reals(std::ostream& os, const char* keyword, const double* values, unsigned n)
+{
+    os << keyword;
+    for (unsigned k = 0; k < n; ++k) {
+        os << ' ';
+        write_real(os, values[k]);
+    }
+    os << '\n';
+}
+
+// A whole word as an unsigned count.
+bool parse_count(const std::string& w, unsigned& value)
+{
+    unsigned long long v = 0;
+    const char* end = w.data() + w.size();
+    const std::from_chars_result r = std::from_chars(w.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end || v > UINT_MAX)
+        return false;
+    value = static_cast<unsigned>(v);
+    return true;
+}
+
+bool is_blank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Reads the text of a network word by word. Every read gives false once the
+// text has failed; nothing is allocated beyond the words themselves.
+class reader {
+public:
+    explicit reader(std::istream& is) : is_(is), left_(bytes_left(is)) {}
+
+    // The next word, of at most 127 characters.
+    bool word(std::string& w)
+    {
+        w.clear();
+        int c;
+        while ((c = is_.peek()) != std::char_traits<char>::eof() && is_blank(c))
+            is_.get();
+        while ((c = is_.peek()) != std::char_traits<char>::eof() && !is_blank(c)) {
+            if (w.size() == 127)
+                return false;
+            w.push_back(static_cast<char>(is_.get()));
+        }
+        return !w.empty();
+    }
+
+    bool keyword(const char* expected)
+    {
+        std::string w;
+        return word(w) && w == expected;
+    }
+
+    bool count(unsigned& value)
+    {
+        std::string w;
+        return word(w) && parse_count(w, value);
+    }
+
+    bool real(double& value)
+    {
+        std::string w;
+        if (!word(w))
+            return false;
+        const char* end = w.data() + w.size();
+        const std::from_chars_result r = std::from_chars(w.data(), end, value);
+        return r.ec == std::errc() && r.ptr == end;
+    }
+
+    // A count of things that each take at least one byte of the text: no
+    // more than the bytes left, when the stream can tell.
+    bool fits(unsigned n) const { return left_ < 0 || n <= left_; }
+
+private:
+    std::istream& is_;
+    long long left_;
+};
+
+// The keyword, then n reals, kept as they come so that a count the text
+// does not hold allocates nothing.
+bool read_reals(reader& in, const char* keyword, unsigned n, std::vector<double>& values)
+{
+    if (!in.keyword(keyword))
+        return false;
+    for (unsigned k = 0; k < n; ++k) {
+        double v;
+        if (!in.real(v))
+            return false;
+        values.push_back(v);
+    }
+    return true;
+}
+
+// One kernel and its weight, appended to p.
+bool read_kernel(reader& in, GaussNet::Private& p)
+{
+    std::string size, widths;
+    if (!in.keyword("kernel") || !in.word(size) || !in.word(widths))
+        return false;
+    if (widths != "single" && widths != "each")
+        return false;
+    const bool single = widths == "single";
+
+    auto g = std::make_unique<Gaussian>();
+    g->singleSigma = single;
+    if (size != "none") {
+        unsigned dim = 0;
+        std::vector<double> centre, sigma;
+        if (!parse_count(size, dim) || !in.fits(dim) ||
+            !read_reals(in, "center", dim, centre) ||
+            !read_reals(in, "sigma", single ? 1 : dim, sigma))
+            return false;
+        g->init(dim, single);
+        std::copy(centre.begin(), centre.end(), g->center);
+        std::copy(sigma.begin(), sigma.end(), g->sigma);
+    }
+    std::vector<double> weight;
+    if (!read_reals(in, "weight", 1, weight))
+        return false;
+    // The record owns the kernel once it is in its list. Should the weight's
+    // allocation fail, the whole record being read is thrown away.
+    p.gaussians.push_back(g.get());
+    g.release();
+    p.weights.push_back(weight[0]);
+    return true;
+}
+
+// The whole network into fresh; false on the first thing out of place.
+bool read_network(reader& in, GaussNet& fresh)
+{
+    unsigned file_version = 0, kernels = 0;
+    std::string init, learn;
+    if (!in.keyword(magic) || !in.count(file_version) || file_version != version ||
+        !in.keyword("dim") || !in.count(fresh.dim) || !in.keyword("init") || !in.word(init) ||
+        !read_slot(init, fresh.initMethod, init_names) || !in.keyword("learn") ||
+        !in.word(learn) || !read_slot(learn, fresh.learnMethod, learn_names) ||
+        !in.keyword("cycle") || !in.count(fresh.priv->cycle) || !in.keyword("kernels") ||
+        !in.count(kernels) || !in.fits(kernels))
+        return false;
+    for (unsigned i = 0; i < kernels; ++i)
+        if (!read_kernel(in, *fresh.priv))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool GaussNet::save(const char* file) const
+{
+    atomic_file out(file);
+    if (!out.is_open()) {
+        message_err() << "GaussNet::save : ouverture de " << file << " impossible : "
+                      << out.reason() << ".\n";
+        return false;
+    }
+    out.stream() << *this;
+    if (!out.commit()) {
+        message_err() << "GaussNet::save : ecriture de " << file << " impossible : "
+                      << out.reason() << ".\n";
+        return false;
+    }
+    return true;
+}
+
+bool GaussNet::load(const char* file)
+{
+    std::ifstream in(file);
+    if (!in) {
+        message_err() << "GaussNet::load : ouverture de " << file << " impossible : "
+                      << std::strerror(errno) << ".\n";
+        return false;
+    }
+    if (!(in >> *this)) {
+        message_err() << "GaussNet::load : mauvais fichier " << file << ".\n";
+        return false;
+    }
+    return true;
+}
+
+std::ostream& operator<<(std::ostream& os, const GaussNet& net)
+{
+    const GaussNet::Private& p = *net.priv;
+    os << magic << ' ' << version << "\ndim " << net.dim
+       << "\ninit " << slot_name(net.initMethod, init_names)
+       << "\nlearn " << slot_name(net.learnMethod, learn_names) << "\ncycle " << p.cycle
+       << "\nkernels " << p.gaussians.size() << '\n';
+    for (std::size_t i = 0; i < p.gaussians.size(); ++i) {
+        const Gaussian& g = *p.gaussians[i];
+        const char* widths = g.singleSigma ? "single" : "each";
+        if (g.center == nullptr) {
+            os << "kernel none " << widths << '\n';
+        } else {
+            os << "kernel " << g.dim << ' ' << widths << '\n';
+            write_reals(os, "center", g.center, g.dim);
+            write_reals(os, "sigma", g.sigma, g.singleSigma ? 1 : g.dim);
+        }
+        write_reals(os, "weight", &p.weights[i], 1);
+    }
+    return os;
+}
+
+std::istream& operator>>(std::istream& is, GaussNet& net)
+{
+    GaussNet fresh;
+    fresh.initMethod = net.initMethod;
+    fresh.learnMethod = net.learnMethod;
+    reader in(is);
+    if (!read_network(in, fresh)) {
+        is.setstate(std::ios_base::failbit);
+        return is;
+    }
+    std::swap(net.priv, fresh.priv);
+    net.dim = fresh.dim;
+    net.initMethod = fresh.initMethod;
+    net.learnMethod = fresh.learnMethod;
+    return is;
+}
+
+}  // namespace ruzoduvuz
