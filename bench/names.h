@@ -11,6 +11,7 @@ constexpr const char* evaluations = "MCPS";    // million link evaluations per s
 constexpr const char* steps = "steps/s";
 constexpr const char* examples = "examples/s";
 constexpr const char* megabytes = "MB/s";
+constexpr const char* units = "units/s";
 
 constexpr const char* mlp_train = "perceptron/train/mlp";
 constexpr const char* net_train = "perceptron/train/net";
@@ -43,6 +44,11 @@ constexpr const char* map_parse = "file/map/from_chars";
 constexpr const char* map_format = "file/map/to_chars";
 
 constexpr const char* trie = "trie/3000_units";
+
+constexpr const char* chain_prop = "chain/prop/ordered";
+constexpr const char* chain_prop_reversed = "chain/prop/reversed";
+constexpr const char* chain_train = "chain/train/ordered";
+constexpr const char* chain_train_reversed = "chain/train/reversed";
 
 }  // namespace bench::names
 

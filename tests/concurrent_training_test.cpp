@@ -62,10 +62,9 @@ Result trained_network(int k)
 
 Result trained_map(int k)
 {
-    thread_srand(100u + static_cast<unsigned>(k));
     Kohonen map(2, 2);
     map.CreateUniformVC(4, -1, 1);
-    map.LearnFactor = 0.2;
+    map.LearnFactor = 0.2 + 0.1 * k;
     std::vector<double> x(2);
     for (int step = 0; step < 300; ++step) {
         x[0] = GaussRand(0, 1);

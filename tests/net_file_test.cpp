@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -355,6 +356,47 @@ TEST(NetLoad, LineThatFailsKeepsTheLinksReadBeforeIt)
     EXPECT_EQ(list.le()[0].w(), -0.5);
     EXPECT_EQ(list.le()[1].org(), 3);
     EXPECT_EQ(list.le()[1].w(), 1);
+}
+
+TEST(NetLoad, FailedConnectionSectionKeepsItsListsInTargetOrder)
+{
+    struct {
+        const char* what;
+        const char* lines;
+        const char* message;
+        std::vector<std::vector<int>> lists;  // target, then origins
+        int links;
+    } const cases[] = {
+        {"same target again",
+         "     6 |      |   5:       0,   3:       0,   4:       0\n"
+         "     3 |      |   2:       0,   1:       0\n"
+         "     5 |      |   1:       0\n"
+         "     3 |      |   1:       0\n",
+         "Le lien vers 2 existe deja.\n", {{2}, {4, 0}, {5, 2, 3, 4}}, 4},
+        {"pair that cannot be read",
+         "     6 |      |   5:       0,   3:       0\n"
+         "     4 |      |   1:       0,   2:   x\n",
+         "", {{3, 0}, {5, 2, 4}}, 3},
+        {"target beyond the units",
+         "     6 |      |   5:       0\n"
+         "     9 |      |   1:       0\n",
+         "", {{5, 4}}, 1},
+    };
+    for (const auto& c : cases) {
+        std::istringstream is(with_connections(c.lines));
+        network r;
+        cout_capture out;
+        EXPECT_EQ(r.load(is), 1) << c.what;
+        EXPECT_EQ(out.str(), c.message) << c.what;
+        std::vector<std::vector<int>> lists;
+        for (int k = 0; k < r.nac(); ++k) {
+            lists.push_back({r.l()[k].ta()});
+            for (int j = 0; j < r.l()[k].nl(); ++j)
+                lists.back().push_back(r.l()[k].le()[j].org());
+        }
+        EXPECT_EQ(lists, c.lists) << c.what;
+        EXPECT_EQ(r.nl(), c.links) << c.what;
+    }
 }
 
 TEST(NetLoad, FileOfTheSimulatorWithTypesAndSitesSections)

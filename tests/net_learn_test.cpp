@@ -93,26 +93,55 @@ TEST(NetProp, PassRunsToTheEndAfterTheLastOutput)
     EXPECT_DOUBLE_EQ(r.u()[2].o(), logistic(2));
 }
 
-TEST(NetProp, OutputsThatCannotBeComputedAreReported)
+// Hidden units 1 and 2 feed each other and output 3.
+network looped()
 {
-    // An output without a list.
-    network orphan("orphan", 2, 0, 0, 1, 1, 1, nullptr, nullptr, nullptr);
-    // Hidden units 1 and 2 feed each other and output 3.
     int ta[] = {1, 2, 3};
     int n[] = {2, 1, 2};
     int into1[] = {0, 2};
     int into2[] = {1};
     int into3[] = {1, 2};
     int* org[] = {into1, into2, into3};
-    network looped("loop", 4, 5, 3, 1, 1, 3, ta, n, org);
+    return network("loop", 4, 5, 3, 1, 1, 3, ta, n, org);
+}
 
-    for (network* r : {&orphan, &looped}) {
-        r->u()[r->fo()].set_o(0.125);
+TEST(NetProp, OutputsThatDependOnALoopAreReported)
+{
+    network r = looped();
+    r.u()[3].set_o(0.125);
+    cout_capture out;
+    EXPECT_EQ(r.prop(), 1);
+    EXPECT_EQ(out.str(), loop_message);
+    EXPECT_EQ(r.u()[3].o(), 0.125);
+}
+
+TEST(NetProp, UnitsWithoutAListKeepTheirOutputsAndFeedOthers)
+{
+    // An output without a list: nothing to compute, nothing to report.
+    network orphan("orphan", 2, 0, 0, 1, 1, 1, nullptr, nullptr, nullptr);
+    orphan.u()[1].set_o(0.125);
+    {
         cout_capture out;
-        EXPECT_EQ(r->prop(), 1) << r->nm();
-        EXPECT_EQ(out.str(), loop_message);
-        EXPECT_EQ(r->u()[r->fo()].o(), 0.125);
+        EXPECT_EQ(orphan.prop(), 0);
+        EXPECT_EQ(out.str(), "");
     }
+    EXPECT_EQ(orphan.u()[1].o(), 0.125);
+
+    // Input 0, hidden 1 without a list, output 2 fed by both.
+    int ta[] = {2};
+    int n[] = {2};
+    int from[] = {0, 1};
+    int* org[] = {from};
+    network r("stray", 3, 2, 1, 1, 1, 2, ta, n, org);
+    r.u()[0].set_o(1);
+    r.u()[1].set_o(0.25);
+    r.l()[0].le()[0].set_w(2);
+    r.l()[0].le()[1].set_w(4);
+    cout_capture out;
+    EXPECT_EQ(r.prop(), 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(r.u()[1].o(), 0.25);
+    EXPECT_DOUBLE_EQ(r.u()[2].o(), logistic(3));
 }
 
 TEST(NetProp, NetworkWithoutOutputsComputesNothing)
@@ -358,13 +387,13 @@ TEST(NetBackprop, TargetValuesGoToTheOutputUnitsInListOrder)
 
 TEST(NetBackprop, FailedPassStopsTheRunWithoutStoringTheError)
 {
-    network orphan("orphan", 2, 0, 0, 1, 1, 1, nullptr, nullptr, nullptr);
+    network r = looped();
     pat<double> p("p", 1, 1, 1);
     p.vi()[0][0] = 1;
     p.vo()[0][0] = 1;
     double err = -1;
     cout_capture out;
-    EXPECT_EQ(orphan.backprop(p, 3, 1, 0, &err), 1);
+    EXPECT_EQ(r.backprop(p, 3, 1, 0, &err), 1);
     EXPECT_EQ(out.str(), loop_message);
     EXPECT_EQ(err, -1);
 }

@@ -18,7 +18,7 @@ public:
     /// nl() 0 for n <= 0.
     neur_link(int ta, int n);
     /// As above, element i taking origin orgs[i], in the given order; weights 0.
-    neur_link(int ta, int n, int* orgs);
+    neur_link(int ta, int n, const int* orgs);
     neur_link(const neur_link& other);
     /// Takes other's elements; other keeps its target, with no elements.
     neur_link(neur_link&& other) noexcept;
@@ -30,7 +30,7 @@ public:
     /// previous element array is released. Should the new array fail to be
     /// made (std::bad_alloc), the list is left as it was.
     void init(int ta, int n);
-    void init(int ta, int n, int* orgs);
+    void init(int ta, int n, const int* orgs);
     void set_ta(int ta);
 
     int ta() const { return ta_; }

@@ -40,7 +40,7 @@ public:
     /// An empty network with no layer table (nc() = 0).
     mlp();
     /// The fully connected perceptron init(nm, nc, couch) builds.
-    mlp(const char* nm, int nc, int* couch);
+    mlp(const char* nm, int nc, const int* couch);
     /// Deep copies: the network graph and the perceptron's own layer table.
     mlp(const mlp& other);
     mlp& operator=(const mlp& other);
@@ -85,7 +85,7 @@ public:
     /// Stores a copy of the nc sizes as the layer table, then pmc(nm, nc,
     /// couch): every unit of a layer linked to every unit of the next, all
     /// weights 0. Expects a perceptron that holds nothing yet.
-    virtual void init(const char* nm, int nc, int* couch);
+    virtual void init(const char* nm, int nc, const int* couch);
     /// Adds a unit (name nm, bias bi, output o, position (k, new size, 0), no
     /// list) at the end of layer k, or as the only unit of a new last layer
     /// when k is nc(); numbers from there on move up by one. A new layer turns

@@ -27,12 +27,12 @@ public:
     /// Name "", all counts 0, no arrays.
     net();
     /// A fully connected layered perceptron built by pmc().
-    net(const char* name, int nlayers, int* sizes);
+    net(const char* name, int nlayers, const int* sizes);
     /// load(file); a failed load leaves what was read so far.
     explicit net(const char* file);
     /// init() with the same arguments.
     net(const char* name, int nu, int nl, int nac, int ni, int no, int fo,
-        int* ta, int* n, int** org);
+        const int* ta, const int* n, const int* const* org);
     /// Deep copies: same name, counts, units, lists and renum scratch slot.
     net(const net& other);
     net& operator=(const net& other);
@@ -45,7 +45,7 @@ public:
     /// ranges are kept within the unit array). The tables may be null when
     /// nac is 0. Names are cut to 19 characters.
     virtual void init(const char* name, int nu, int nl, int nac, int ni, int no,
-                      int fo, int* ta, int* n, int** org);
+                      int fo, const int* ta, const int* n, const int* const* org);
     /// Releases everything: name "", all counts 0, no arrays.
     virtual void empty();
     /// Dumps the counts, every unit and every list to standard output.
@@ -79,7 +79,7 @@ public:
     /// Releases what the network held, then builds a fully connected
     /// perceptron of nlayers (at least 1) layers of sizes[k] units: units named
     /// "Unite %d" at (layer, index, 0), all weights and biases 0.
-    virtual void pmc(const char* name, int nlayers, int* sizes);
+    virtual void pmc(const char* name, int nlayers, const int* sizes);
 
     /// SNNS network definition files (V1.4-3D). load() replaces the content;
     /// it writes "Chargement du reseau <file>" first and returns 1 when the file

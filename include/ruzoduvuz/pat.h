@@ -27,7 +27,7 @@ public:
     /// Keeps the first min(n, np()) patterns; new ones hold zeros.
     void set_np(int n);
     /// Appends a pattern, copying ni() values from in and no() from out.
-    void add(T* in, T* out);
+    void add(const T* in, const T* out);
     /// Appends copies of other's patterns; ignored when the widths differ.
     pat& operator+=(const pat& other);
     /// A copy of this base with other appended as by +=; this base is unchanged.

@@ -27,7 +27,17 @@ if(PKG_CONFIG)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "pkg-config does not know ruzoduvuz")
   endif()
+  if(flags MATCHES "-std=")
+    message(FATAL_ERROR "pkg-config flags choose a language standard: ${flags}")
+  endif()
   separate_arguments(flags UNIX_COMMAND "${flags}")
-  run(${CXX} ${SOURCE_DIR}/consumer.cpp ${flags} -o ${WORK_DIR}/consumer-pc)
-  run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${pcdir}/.. ${WORK_DIR}/consumer-pc)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pcdir}
+                          ${PKG_CONFIG} --variable=libdir ruzoduvuz
+                  OUTPUT_VARIABLE libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # The caller's standard holds; the rpath form runs without a loader path.
+  foreach(standard c++17 c++20)
+    run(${CXX} -std=${standard} ${SOURCE_DIR}/consumer.cpp ${flags} -Wl,-rpath,${libdir}
+        -o ${WORK_DIR}/consumer-pc-${standard})
+    run(${WORK_DIR}/consumer-pc-${standard})
+  endforeach()
 endif()

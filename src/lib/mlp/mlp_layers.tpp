@@ -19,7 +19,7 @@ mlp<T, U>::mlp() : net<T, U>(), nc_(0)
 }
 
 template <class T, class U>
-mlp<T, U>::mlp(const char* nm, int nc, int* couch) : net<T, U>(), nc_(0)
+mlp<T, U>::mlp(const char* nm, int nc, const int* couch) : net<T, U>(), nc_(0)
 {
     init(nm, nc, couch);
 }
@@ -48,7 +48,7 @@ template <class T, class U>
 mlp<T, U>::~mlp() = default;
 
 template <class T, class U>
-void mlp<T, U>::init(const char* nm, int nc, int* couch)
+void mlp<T, U>::init(const char* nm, int nc, const int* couch)
 {
     // couch may be this perceptron's own table, which is replaced before
     // pmc runs: pmc reads a copy. Should pmc fail, the former table comes

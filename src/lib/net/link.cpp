@@ -21,7 +21,7 @@ neur_link<T>::neur_link(int ta, int n)
 }
 
 template <class T>
-neur_link<T>::neur_link(int ta, int n, int* orgs)
+neur_link<T>::neur_link(int ta, int n, const int* orgs)
 {
     init(ta, n, orgs);
 }
@@ -82,7 +82,7 @@ void neur_link<T>::init(int ta, int n)
 }
 
 template <class T>
-void neur_link<T>::init(int ta, int n, int* orgs)
+void neur_link<T>::init(int ta, int n, const int* orgs)
 {
     auto elements = exact_array<lelm<T>>(n);
     for (int i = 0; i < n; ++i)

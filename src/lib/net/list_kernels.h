@@ -74,22 +74,6 @@ T weighted_sum_of_run(const lelm<U>* links, int n, Outputs from)
     return sum_of_products<T>(links, n, [&](int j) { return output_of(from[j]); });
 }
 
-// The same sum, telling through ready whether every origin is marked (with
-// 1; unmarked units hold 0); the sum is then meaningful only when it is.
-template <class T, class U>
-T weighted_sum_if_ready(const lelm<U>* links, int n, const unit<T>* units, const char* marks,
-                        bool& ready)
-{
-    unsigned missing = 0;
-    const T s = sum_of_products<T>(links, n, [&](int j) {
-        const int o = links[j].org();
-        missing |= marks[o] ^ 1u;
-        return units[o].o();
-    });
-    ready = missing == 0;
-    return s;
-}
-
 // Every weight of the list moves by c x output(j). A plain loop: its vector
 // form, two links a round, runs faster than any unrolling by hand.
 template <class U, class Output>

@@ -4,6 +4,7 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/text_input.h>
 
+#include "util/exact_array.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 #include "util/stream_size.h"
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -115,6 +117,51 @@ void add_in_order(neur_link<U>& list, std::vector<lelm<U>>& pending, int org, U 
     append_pending(list, pending);
     list.add(org, w);
 }
+
+// The lists of the connection section, gathered aside by target as they are
+// read, then put into the network at once in ascending order of target,
+// where add_link() would have inserted them one by one.
+template <class U>
+class gathered_lists {
+public:
+    explicit gathered_lists(int units)
+        : lists_(static_cast<std::size_t>(units)), started_(static_cast<std::size_t>(units))
+    {
+    }
+
+    bool has(int ta) const { return started_[ta] != 0; }
+
+    // The new, empty list of ta, which has none yet.
+    neur_link<U>& start(int ta)
+    {
+        started_[ta] = 1;
+        ++count_;
+        lists_[ta].set_ta(ta);
+        return lists_[ta];
+    }
+
+    // Makes the gathered lists the network's (which has none) and nl the
+    // number of their links, once; nothing changes when none was started.
+    void move_into(std::unique_ptr<neur_link<U>[]>& l, int& nac, int& nl)
+    {
+        if (count_ == 0)
+            return;
+        l = exact_array<neur_link<U>>(count_);
+        nac = 0;
+        nl = 0;
+        for (std::size_t ta = 0; ta < lists_.size(); ++ta) {
+            if (!started_[ta])
+                continue;
+            nl += lists_[ta].nl();
+            l[nac++] = std::move(lists_[ta]);
+        }
+    }
+
+private:
+    std::vector<neur_link<U>> lists_;  // by target
+    std::vector<char> started_;
+    int count_ = 0;
+};
 
 // The fields of one line of the unit definition section that the network
 // keeps: the act column is not read.
@@ -295,14 +342,25 @@ int net<T, U>::load(std::istream& is)
     // Target lines until the announced number of pairs has been read. Unit
     // numbers outside 1..units are refused before any link is made.
     int pairs = 0;
+    int status = 0;
     std::vector<lelm<U>> pending;
-    while (pairs < links) {
+    gathered_lists<U> gathered(units);
+    while (pairs < links && status == 0) {
         int target = 0;
         if (!read_skipping_blanks(is, target) || target < 1 || target > units ||
-            skip_to(is, "|", 2) || net<T, U>::add_link(target - 1, 0))
+            skip_to(is, "|", 2)) {
+            status = 1;
+            break;
+        }
+        if (gathered.has(target - 1)) {
+            // A second line for the same target: add_link() writes its
+            // message and resets the list read before.
+            gathered.move_into(l_, nac_, nl_);
+            net<T, U>::add_link(target - 1, 0);
             return 1;
+        }
         // The line's links, added as add_le() adds them; the list is new.
-        neur_link<U>& list = l_[net<T, U>::get_link(target - 1)];
+        neur_link<U>& list = gathered.start(target - 1);
         int read_failed = 0;
         char next = ',';
         while (next == ',' && !read_failed) {
@@ -318,10 +376,13 @@ int net<T, U>::load(std::istream& is)
                 next = '\0';
         }
         append_pending(list, pending);
-        nl_ += list.nl();
-        if (read_failed)
-            return 1;
+        status = read_failed;
     }
+    // The lists read, completed or begun, are the network's however the
+    // section ended.
+    gathered.move_into(l_, nac_, nl_);
+    if (status)
+        return 1;
 
     // The closing rule.
     std::string rule;

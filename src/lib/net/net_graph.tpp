@@ -40,7 +40,7 @@ template <class T, class U>
 net<T, U>::net() = default;
 
 template <class T, class U>
-net<T, U>::net(const char* name, int nlayers, int* sizes)
+net<T, U>::net(const char* name, int nlayers, const int* sizes)
 {
     pmc(name, nlayers, sizes);
 }
@@ -53,7 +53,7 @@ net<T, U>::net(const char* file)
 
 template <class T, class U>
 net<T, U>::net(const char* name, int nu, int nl, int nac, int ni, int no, int fo,
-               int* ta, int* n, int** org)
+               const int* ta, const int* n, const int* const* org)
 {
     init(name, nu, nl, nac, ni, no, fo, ta, n, org);
 }
@@ -94,7 +94,7 @@ net<T, U>::~net() = default;
 
 template <class T, class U>
 void net<T, U>::init(const char* name, int nu, int nl, int nac, int ni, int no,
-                     int fo, int* ta, int* n, int** org)
+                     int fo, const int* ta, const int* n, const int* const* org)
 {
     // The counts are not checked against each other; the typing ranges are
     // only kept within the unit array. Units and lists are made aside: should
@@ -119,7 +119,7 @@ void net<T, U>::init(const char* name, int nu, int nl, int nac, int ni, int no,
 }
 
 template <class T, class U>
-void net<T, U>::pmc(const char* name, int nlayers, int* sizes)
+void net<T, U>::pmc(const char* name, int nlayers, const int* sizes)
 {
     int links = 0;
     int lists = 0;

@@ -4,7 +4,9 @@
 #include <ruzoduvuz/pat.h>
 
 #include "net/training_progress.h"
+#include "net/error_order.h"
 #include "net/list_kernels.h"
+#include "net/prop_order.h"
 #include "util/seed.h"
 #include "util/stream_format.h"
 
@@ -28,55 +30,26 @@ std::size_t working_size(int count)
     return static_cast<std::size_t>(count > 0 ? count : 0);
 }
 
-// Computes every computable unit from its list, in passes over the lists
-// until every output is computed; a pass that computes nothing means the
-// rest depends on a loop or on a unit that nothing computes. Lists in
-// topological order need one pass. first is null, or tells each list's
-// first consecutive origin (-1 when they are not consecutive).
+// Computes the targets of the lists of plan in its order, then reports a
+// loop when the plan ends with outputs missing (the outputs computed stay).
+// first is null, or tells each list's first consecutive origin (-1 when they
+// are not consecutive).
 template <class T, class U>
-int propagate(unit<T>* units, const neur_link<U>* lists, int nac, int nu, int no,
+int propagate(unit<T>* units, const neur_link<U>* lists, const prop_order& plan,
               const int* first)
 {
-    std::vector<char> computed(working_size(nu));
-    for (int i = 0; i < nu; ++i)
-        computed[i] = units[i].t() == 0;
-
-    int outputs_done = 0;
-    int computed_last_pass = -1;
-    while (outputs_done < no) {
-        if (computed_last_pass == 0) {
-            message_out() << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
-            return 1;
-        }
-        computed_last_pass = 0;
-        for (int k = 0; k < nac; ++k) {
-            const int target = lists[k].ta();
-            if (computed[target])
-                continue;
-            const lelm<U>* const links = lists[k].le();
-            const int n = lists[k].nl();
-            bool ready;
-            T s;
-            if (first && first[k] >= 0) {
-                // A run of origins is ready when its run of marks is.
-                const char* const marks = computed.data() + first[k];
-                ready = std::find(marks, marks + n, 0) == marks + n;
-                s = ready ? weighted_sum_of_run<T>(links, n, units + first[k]) : T(0);
-            } else {
-                // One walk over the list both sums and checks its origins;
-                // the sum of a list that is not ready is dropped.
-                s = weighted_sum_if_ready(links, n, units, computed.data(), ready);
-            }
-            if (!ready)
-                continue;
-            units[target].set_o(T(1) / (T(1) + std::exp(-s - units[target].bi())));
-            computed[target] = 1;
-            ++computed_last_pass;
-            if (units[target].t() == 2)
-                ++outputs_done;
-        }
+    for (const int k : plan.lists) {
+        const lelm<U>* const links = lists[k].le();
+        const int n = lists[k].nl();
+        const T s = first && first[k] >= 0 ? weighted_sum_of_run<T>(links, n, units + first[k])
+                                           : weighted_sum<T>(links, n, units);
+        unit<T>& target = units[lists[k].ta()];
+        target.set_o(T(1) / (T(1) + std::exp(-s - target.bi())));
     }
-    return 0;
+    if (plan.complete)
+        return 0;
+    message_out() << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
+    return 1;
 }
 
 // The k-th input unit in unit order takes the k-th input value; never more
@@ -94,7 +67,8 @@ void present(unit<T>* units, int nu, int ni, const T* in)
 template <class T, class U>
 int net<T, U>::prop()
 {
-    return propagate(u_.get(), l_.get(), nac_, nu_, no_, static_cast<const int*>(nullptr));
+    return propagate(u_.get(), l_.get(), plan_prop(u_.get(), l_.get(), nac_, nu_, no_),
+                     static_cast<const int*>(nullptr));
 }
 
 template <class T, class U>
@@ -149,20 +123,22 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
     reseed_system_generator();
 
     const int patterns = p.np() > 0 ? p.np() : 0;
-    std::vector<T> error(working_size(nu_));      // error term of each unit
-    std::vector<int> expected(working_size(nu_));  // reports each unit waits for
-    std::vector<int> received(working_size(nu_));  // reports it has received
-    std::vector<char> done(working_size(nac_));
+    std::vector<T> error(working_size(nu_));  // error term of each unit
     std::vector<std::uint64_t> keys(working_size(patterns));
     std::vector<int> order(working_size(patterns));
 
     unit<T>* const units = u_.get();
     const neur_link<U>* const lists = l_.get();
 
-    // Error terms and reports handed to a unit that is no list's target are
-    // never read: a list whose origins are all such units hands nothing back.
-    // A network of this very class, whose propagation and gradient step no
-    // class replaces, makes them directly, consecutive origins as runs.
+    // The graph does not change during the run: the order of the forward
+    // passes and of the error terms is planned once.
+    const prop_order forward = plan_prop(units, lists, nac_, nu_, no_);
+    const error_order backward = plan_errors(units, lists, nac_, nu_, no_);
+
+    // Error terms handed to a unit that is no list's target are never read:
+    // a list whose origins are all such units hands nothing back. A network
+    // of this very class, whose propagation and gradient step no class
+    // replaces, makes them directly, consecutive origins as runs.
     const list_plan plan = plan_lists(lists, nac_, nu_);
     const bool plain = typeid(*this) == typeid(net<T, U>);
     auto learn = [&](int k, T e) {
@@ -172,32 +148,21 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
         const unit<T>* const run = first >= 0 ? units + first : nullptr;
         return gradient_step(lists[k], units, e, r, static_cast<const unit<T>*>(units), run);
     };
-
-    // A unit waits for one report per link out of it, and an output unit
-    // for its target value too.
-    for (int k = 0; k < nac_; ++k)
-        if (units[lists[k].ta()].t() == 2)
-            expected[lists[k].ta()] = 1;
-    for (int k = 0; k < nac_; ++k)
-        for (int j = 0; j < lists[k].nl(); ++j)
-            ++expected[lists[k].le()[j].org()];
-
-    const training_progress progress(ncyc, verbose);
-
-    // Hands the error term of list k's target back to its origins, through
-    // the weights as they stand after the list's own update.
-    auto report = [&](int k, T target_error) {
-        done[k] = 1;
+    // List k learns with error term e for its target, then hands the target's
+    // term back to its origins, through the weights as they stand after the
+    // update.
+    auto learn_and_report = [&](int k, T e) {
+        const int t = lists[k].ta();
+        error[t] = learn(k, e) * e;
         if (!plan.feeds_lists[k])
             return;
         const lelm<U>* const links = lists[k].le();
         const int n = lists[k].nl();
-        for (int j = 0; j < n; ++j) {
-            error[links[j].org()] += links[j].w() * target_error;
-            ++received[links[j].org()];
-        }
+        for (int j = 0; j < n; ++j)
+            error[links[j].org()] += links[j].w() * error[t];
     };
 
+    const training_progress progress(ncyc, verbose);
     T total = 0;
     for (int c = 0; c < ncyc; ++c) {
         progress.show(c);
@@ -208,50 +173,24 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
             int refused;
             if (plain) {
                 present(units, nu_, ni_, p.vi()[q]);
-                refused = propagate(units, lists, nac_, nu_, no_, plan.first.data());
+                refused = propagate(units, lists, forward, plan.first.data());
             } else {
                 refused = prop(p, q);
             }
             if (refused != 0)
                 return 1;
             std::fill(error.begin(), error.end(), T(0));
-            std::fill(received.begin(), received.end(), 0);
 
-            // Output units, matched to the target values in list order; no
-            // more than no() of them take a target value.
+            // Output units take the target values in list order.
             const T* const wanted = p.vo()[q];
-            int m = 0;
-            for (int k = 0; k < nac_; ++k) {
-                const int t = lists[k].ta();
-                done[k] = 0;
-                if (units[t].t() != 2 || m >= no_)
-                    continue;
-                const T e = wanted[m++] - units[t].o();
+            for (std::size_t m = 0; m < backward.outputs.size(); ++m) {
+                const int k = backward.outputs[m];
+                const T e = wanted[m] - units[lists[k].ta()].o();
                 total += std::abs(e);
-                const T d = learn(k, e);
-                error[t] = d * e;
-                report(k, error[t]);
+                learn_and_report(k, e);
             }
-
-            // Hidden units, from the last list back, each once every unit it
-            // feeds has reported; sweeps repeat while they make progress.
-            if (m == 0)
-                continue;
-            int left = nac_ - m;
-            int processed = 1;
-            while (left > 0 && processed > 0) {
-                processed = 0;
-                for (int k = nac_ - 1; k >= 0; --k) {
-                    const int t = lists[k].ta();
-                    if (done[k] || received[t] != expected[t])
-                        continue;
-                    const T d = learn(k, error[t]);
-                    error[t] *= d;
-                    report(k, error[t]);
-                    ++processed;
-                }
-                left -= processed;
-            }
+            for (const int k : backward.hidden)
+                learn_and_report(k, error[lists[k].ta()]);
         }
     }
     progress.finish();

@@ -158,7 +158,7 @@ void pat<T>::set_np(int n)
 }
 
 template <class T>
-void pat<T>::add(T* in, T* out)
+void pat<T>::add(const T* in, const T* out)
 {
     set_np(np_ + 1);
     std::copy_n(in, ni_, vi_.table()[np_ - 1]);
