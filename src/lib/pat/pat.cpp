@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ruzoduvuz/text_input.h"
+#include "util/atomic_file.h"
 #include "util/fixed_name.h"
 #include "util/read_number.h"
 #include "util/stream_size.h"
@@ -361,12 +362,13 @@ int pat<T>::load(const char* file)
 template <class T>
 int pat<T>::save(const char* file) const
 {
-    std::ofstream out(file);
-    if (!out) {
+    atomic_file writer(file);
+    if (!writer.is_open()) {
         message_out() << "Impossible d'ecrire " << file << ".\n";
         return 1;
     }
     message_out() << "Ecriture de la base " << file << "...\n";
+    std::ostream& out = writer.stream();
     out << "SNNS pattern definition file V3.2\ngenerated at fev 1997\n\n"
         << "No. of patterns : " << np_ << "\nNo. of input units : " << ni_
         << "\nNo. of output units : " << no_ << "\n\n";
@@ -375,6 +377,10 @@ int pat<T>::save(const char* file) const
         write_vector(out, vi_.table()[k], ni_);
         out << "# Output pattern no. " << k + 1 << " :\n";
         write_vector(out, vo_.table()[k], no_);
+    }
+    if (!writer.commit()) {
+        message_out() << "Impossible d'ecrire " << file << " : " << writer.reason() << ".\n";
+        return 1;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <ruzoduvuz/text_input.h>
 
 #include "som/fatal.h"
+#include "util/atomic_file.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 
@@ -203,8 +204,8 @@ std::istream& operator>>(std::istream& is, Kohonen& map)
 int Kohonen::Save(const char* name) const
 {
     const std::string file = map_file_name(name);
-    std::ofstream os(file);
-    if (!os) {
+    atomic_file out(file.c_str());
+    if (!out.is_open()) {
         message_err() << "Kohonen::Save : ouverture de " << file << " impossible.\n";
         return 0;
     }
@@ -212,7 +213,12 @@ int Kohonen::Save(const char* name) const
     // end of operator<< flushes, which on the file is one write per line.
     std::ostringstream text;
     text << *this;
-    os << text.str();
+    out.stream() << text.str();
+    if (!out.commit()) {
+        message_err() << "Kohonen::Save : ecriture de " << file << " impossible : "
+                      << out.reason() << ".\n";
+        return 0;
+    }
     return 1;
 }
 
