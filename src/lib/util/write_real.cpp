@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iomanip>
 #include <locale>
+#include <system_error>
 
 namespace ruzoduvuz {
 
@@ -20,10 +21,11 @@ bool plain_general_format(const std::ostream& os)
 }
 
 // Writes value right-aligned in width characters with the stream's fill,
-// its text made by format(first, last), which returns the end of what it
-// wrote (at most 24 characters, the longest text of a double). The rest of
-// the buffer is room for the padding; a wider field, and a value that is
-// not finite, go through operator<< instead.
+// its text made by format(first, last), a std::to_chars call. The text gets
+// the last 24 characters of the buffer (the shortest form of a double takes
+// at most 24) and the padding the room before it. A wider field, a value
+// that is not finite, and a text that does not fit (a precision with more
+// digits) go through operator<< instead.
 template <class Format>
 void write_formatted(std::ostream& os, double value, int width, Format format)
 {
@@ -34,7 +36,11 @@ void write_formatted(std::ostream& os, double value, int width, Format format)
         return;
     }
     char* const number = text + sizeof text - longest;
-    const char* const end = format(number, text + sizeof text);
+    const auto [end, failed] = format(number, text + sizeof text);
+    if (failed != std::errc()) {
+        os << std::setw(width) << value;
+        return;
+    }
     char* begin = number;
     for (int pad = width - static_cast<int>(end - number); pad > 0; --pad)
         *--begin = os.fill();
@@ -46,22 +52,21 @@ void write_formatted(std::ostream& os, double value, int width, Format format)
 
 void write_real(std::ostream& os, double value, int width)
 {
-    // At most 16 significant digits keep the text within 24 characters.
-    if (!plain_general_format(os) || os.precision() > 16) {
+    if (!plain_general_format(os)) {
         os << std::setw(width) << value;
         return;
     }
     // printf's general format takes a precision of 0 as 1.
     const int precision = os.precision() == 0 ? 1 : static_cast<int>(os.precision());
     write_formatted(os, value, width, [&](char* first, char* last) {
-        return std::to_chars(first, last, value, std::chars_format::general, precision).ptr;
+        return std::to_chars(first, last, value, std::chars_format::general, precision);
     });
 }
 
 void write_shortest_real(std::ostream& os, double value, int width)
 {
     write_formatted(os, value, width,
-                    [&](char* first, char* last) { return std::to_chars(first, last, value).ptr; });
+                    [&](char* first, char* last) { return std::to_chars(first, last, value); });
 }
 
 }  // namespace ruzoduvuz
