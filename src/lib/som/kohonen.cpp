@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include "util/messages.h"
+#include "util/simd_dispatch.h"
 
 namespace ruzoduvuz {
 
@@ -230,15 +231,18 @@ VectCode* Kohonen::FindWinner(const std::vector<double>* x)
         return nullptr;
     }
     const std::size_t count = VectCodes.size();
-    double best = vector_distance(*x, VectCodes[0]->Vect);
+    double best;
     std::size_t best_index = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-        const double d = vector_distance(*x, VectCodes[i]->Vect);
-        if (d < best) {
-            best = d;
-            best_index = i;
+    with_simd([&] {
+        best = vector_distance(*x, VectCodes[0]->Vect);
+        for (std::size_t i = 1; i < count; ++i) {
+            const double d = vector_distance(*x, VectCodes[i]->Vect);
+            if (d < best) {
+                best = d;
+                best_index = i;
+            }
         }
-    }
+    });
     Winner = VectCodes[best_index];
     WinnerIndex = static_cast<std::int32_t>(best_index);
     WinnerDist = best;
@@ -247,11 +251,13 @@ VectCode* Kohonen::FindWinner(const std::vector<double>* x)
 
 int Kohonen::Density(const std::vector<double>* x) const
 {
-    int count = 0;
-    for (const VectCode* v : VectCodes)
-        if (vector_distance(*x, v->Vect) <= DensityRay)
-            ++count;
-    return count;
+    return with_simd([&] {
+        int count = 0;
+        for (const VectCode* v : VectCodes)
+            if (vector_distance(*x, v->Vect) <= DensityRay)
+                ++count;
+        return count;
+    });
 }
 
 int Kohonen::Learn(const std::vector<double>* x)
@@ -280,15 +286,17 @@ int Kohonen::Learn(const std::vector<double>* x)
     const std::size_t n_coord = winner->Coord.size();
     const double* input = x->data();
     const std::size_t n = x->size();
-    for (VectCode* v : VectCodes) {
-        const double d = squared_distance(v->Coord.data(), winner->Coord.data(), n_coord);
-        if (d < LearnRay) {
-            const double factor = DistFact(d);
-            double* component = v->Vect.data();
-            for (std::size_t j = 0; j < n; ++j)
-                component[j] += factor * (input[j] - component[j]);
+    with_simd([&] {
+        for (VectCode* v : VectCodes) {
+            const double d = squared_distance(v->Coord.data(), winner->Coord.data(), n_coord);
+            if (d < LearnRay) {
+                const double factor = DistFact(d);
+                double* component = v->Vect.data();
+                for (std::size_t j = 0; j < n; ++j)
+                    component[j] += factor * (input[j] - component[j]);
+            }
         }
-    }
+    });
     return WinnerIndex;
 }
 
