@@ -5,13 +5,15 @@
 // Without an argument the program makes 80 noisy samples of
 // f(x) = sin(2x) + 0.4 sin(5x) on [-3, 3]; with one it reads "x t" pairs, one
 // per line. It fits them with a network of 10 single-width kernels trained by
-// learnCycle, which alternates blocks of weight, width and centre steps, and
-// draws samples, target curve and fit in rbf.svg.
+// learnCycle, which alternates blocks of weight, width and centre steps,
+// saves the trained network to rbf.gauss, loads it back into a new network,
+// and draws samples, target curve and the loaded network's fit in rbf.svg.
 //
-// Exit status 0 when the fit is good: without an argument, the largest error
-// against f on a fine grid is below 0.1 (the samples carry noise of +-0.03
-// and f spans about 2.8); with a file, the largest error at the samples is
-// below a tenth of the targets' range.
+// Exit status 0 when the loaded network gives exactly the trained network's
+// output and the fit is good: without an argument, the largest error against
+// f on a fine grid is below 0.1 (the samples carry noise of +-0.03 and f
+// spans about 2.8); with a file, the largest error at the samples is below a
+// tenth of the targets' range.
 #include <ruzoduvuz/gaussnet.h>
 #include <ruzoduvuz/random.h>
 
@@ -41,15 +43,15 @@ void make_samples(int n, double lo, double hi, std::vector<double>& xs, std::vec
     }
 }
 
-// The network's output for x: a weight step at rate 0 changes nothing.
-double output(GaussNet& net, double x)
+// The network's output for x.
+double output(const GaussNet& net, double x)
 {
-    std::vector<double> in{x};
-    return net.learnWeights(in, 0, 0, 0, 0);
+    return net.eval({x});
 }
 
 // Largest |output - t| over the pairs (xs, ts).
-double max_error(GaussNet& net, const std::vector<double>& xs, const std::vector<double>& ts)
+double max_error(const GaussNet& net, const std::vector<double>& xs,
+                 const std::vector<double>& ts)
 {
     double worst = 0;
     for (std::size_t i = 0; i < xs.size(); ++i)
@@ -57,7 +59,7 @@ double max_error(GaussNet& net, const std::vector<double>& xs, const std::vector
     return worst;
 }
 
-void write_plot(GaussNet& net, const std::vector<double>& xs, const std::vector<double>& ts,
+void write_plot(const GaussNet& net, const std::vector<double>& xs, const std::vector<double>& ts,
                 double lo, double hi, bool show_target)
 {
     std::vector<double> gx, fit, curve;
@@ -69,7 +71,8 @@ void write_plot(GaussNet& net, const std::vector<double>& xs, const std::vector<
     auto [tmin, tmax] = std::minmax_element(ts.begin(), ts.end());
     const double span = *tmax - *tmin + 1e-9;
     const double bottom = *tmin - 0.1 * span;  // more room above, for the legend
-    svg::Plot plot("Gaussian network fit (10 kernels, learnCycle)", "x", "output",
+    svg::Plot plot("Gaussian network fit (10 kernels, learnCycle), loaded from rbf.gauss", "x",
+                   "output",
                    {lo, hi}, {bottom, *tmax + 0.35 * span});
     if (show_target) {
         plot.polyline(gx, curve, "#999", 4);
@@ -134,21 +137,36 @@ int main(int argc, char** argv)
                         max_error(net, xs, ts));
     }
 
-    write_plot(net, xs, ts, lo, hi, own_data);
+    // Kept in a file and read back: the loaded network must compute exactly
+    // what the trained one does, as every real is written in full.
+    GaussNet loaded;
+    if (!net.save("rbf.gauss") || !loaded.load("rbf.gauss"))
+        return 1;
+    std::vector<double> grid;
+    for (int i = 0; i <= 600; ++i)
+        grid.push_back(lo + (hi - lo) * i / 600);
+    int same = 0;
+    for (double x : grid)
+        same += output(loaded, x) == output(net, x);
+    std::printf("loaded back from rbf.gauss: %u kernels, the same output as the trained network "
+                "at %d of %zu points\n",
+                loaded.nGauss(), same, grid.size());
+    if (same != static_cast<int>(grid.size()))
+        return 1;
+
+    write_plot(loaded, xs, ts, lo, hi, own_data);
 
     double error, bound;
     if (own_data) {
-        std::vector<double> gx, gt;
-        for (int i = 0; i <= 600; ++i) {
-            gx.push_back(lo + (hi - lo) * i / 600);
-            gt.push_back(target(gx.back()));
-        }
-        error = max_error(net, gx, gt);
+        std::vector<double> gt;
+        for (double x : grid)
+            gt.push_back(target(x));
+        error = max_error(loaded, grid, gt);
         bound = 0.1;
         std::printf("largest error against the target curve: %.4f (bound %.2f)\n", error, bound);
     } else {
         auto [tmin, tmax] = std::minmax_element(ts.begin(), ts.end());
-        error = max_error(net, xs, ts);
+        error = max_error(loaded, xs, ts);
         bound = 0.1 * (*tmax - *tmin);
         std::printf("largest error at the samples: %.4f (bound %.4f)\n", error, bound);
     }

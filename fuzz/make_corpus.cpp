@@ -1,7 +1,9 @@
 // Writes the seed files that the library saves itself into the corpus folder
-// given as argument: networks, pattern bases and maps of a few shapes, with
+// given as argument: networks, pattern bases, maps and Gaussian networks of a
+// few shapes, with
 // values of every kind the writers produce (whole, fractional, negative,
 // exponent notation). Seeds written by hand sit beside them.
+#include <ruzoduvuz/gaussnet.h>
 #include <ruzoduvuz/kohonen.h>
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
@@ -58,6 +60,25 @@ bool save_map(const std::string& file, int ndim, int ncdim, unsigned side, int u
     return static_cast<bool>(out);
 }
 
+// A Gaussian network of count kernels, every other one with a width per
+// coordinate, and the last one without arrays when bare is set.
+bool save_gaussnet(const std::string& file, unsigned dim, unsigned count, bool bare) {
+    GaussNet net;
+    net.init(dim, count, true);
+    int next = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        Gaussian& g = net.gauss(i);
+        if (i % 2 == 1) g.init(dim, false);
+        for (unsigned k = 0; k < dim; ++k) g.center[k] = sample(next++);
+        for (unsigned k = 0; k < (g.singleSigma ? 1 : dim); ++k) g.sigma[k] = 1 + sample(next++);
+        net.setWeight(i, sample(next++));
+    }
+    if (bare && count > 0) net.gauss(count - 1) = Gaussian();
+    net.learnMethod = &GaussNet::learnCycle;
+    net.priv->cycle = 1234;
+    return net.save(file.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +103,10 @@ int main(int argc, char** argv) {
         save_patterns(corpus + "/patterns/saved_wide.pat", 3, 12, 3) &&
         none.save((corpus + "/patterns/saved_empty.pat").c_str()) == 0 &&
         save_map(corpus + "/map/saved_grid.koh", 2, 3, 3, 0) &&
-        save_map(corpus + "/map/saved_line.koh", 1, 2, 4, 3);
+        save_map(corpus + "/map/saved_line.koh", 1, 2, 4, 3) &&
+        save_gaussnet(corpus + "/gaussnet/saved_mixed.gauss", 2, 3, false) &&
+        save_gaussnet(corpus + "/gaussnet/saved_bare.gauss", 1, 2, true) &&
+        save_gaussnet(corpus + "/gaussnet/saved_empty.gauss", 3, 0, false);
     if (!ok) {
         std::fputs("make_corpus: a seed file could not be written\n", stderr);
         return 1;

@@ -306,6 +306,11 @@ struct RoundTrip {
     values in, out;
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os)
+{
+    *os << c.ni << " inputs, " << c.no << " outputs";
+}
+
 class PatRoundTrip : public PatFiles, public testing::WithParamInterface<RoundTrip> {};
 
 TEST_P(PatRoundTrip, SavedFileLoadsBackAndSavesTheSameBytes)
@@ -337,7 +342,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RoundTrip{2, 1, {0, 1, -0.5, 2.25, 1e-07, 123457}, {1, 0, 0.125}},
                     RoundTrip{0, 2, {}, {1, 2, 3, 4, 5, 6}},
                     RoundTrip{3, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
-                    RoundTrip{0, 0, {}, {}}));
+                    RoundTrip{0, 0, {}, {}}),
+    [](const testing::TestParamInfo<RoundTrip>& info) {
+        return "inputs" + std::to_string(info.param.ni) + "_outputs" + std::to_string(info.param.no);
+    });
 
 TEST_F(PatFiles, EmptyBaseLoadsBack)
 {
@@ -372,7 +380,13 @@ struct LoadCase {
     int result;
     int np, ni, no;
     values in, out;  // the values of the first patterns, those read
+    const char* message = "";  // what the reader writes after its first line
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PatLoad : public PatFiles, public testing::WithParamInterface<LoadCase> {};
 
@@ -384,7 +398,7 @@ TEST_P(PatLoad, ReadsOrRefuses)
     pat<double> base("", 0, 0, 0);
     cout_capture out;
     EXPECT_EQ(base.load(file.c_str()), c.result);
-    EXPECT_EQ(out.str(), "Chargement de la base " + file + " :\n");
+    EXPECT_EQ(out.str(), "Chargement de la base " + file + " :\n" + c.message);
     EXPECT_EQ(base.np(), c.np);
     EXPECT_EQ(base.ni(), c.ni);
     EXPECT_EQ(base.no(), c.no);
@@ -421,40 +435,240 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"crlf_vector_split_over_lines", COUNTS(1, 3, 1) "\r\n0.5\r\n1.5\r\n\r\n2.5\r\n1\r\n",
                  0, 1, 3, 1, {0.5, 1.5, 2.5}, {1}},
         LoadCase{"fewer_patterns_than_declared", COUNTS(3, 2, 1) "\n0 1\n1\n1 1\n0\n", 1, 3, 2, 1,
-                 {0, 1, 1, 1}, {1, 0}},
-        LoadCase{"ends_before_output", COUNTS(1, 2, 1) "\n0 1\n", 1, 1, 2, 1, {0, 1}, {}},
+                 {0, 1, 1, 1}, {1, 0},
+                 "Ligne 8 : fin du fichier avant l'entree de l'exemple 3.\n"},
+        LoadCase{"ends_before_output", COUNTS(1, 2, 1) "\n0 1\n", 1, 1, 2, 1, {0, 1}, {},
+                 "Ligne 5 : fin du fichier avant la sortie de l'exemple 1.\n"},
         LoadCase{"ends_inside_last_output", COUNTS(1, 1, 2) "\n4\n5", 0, 1, 1, 2, {4}, {5}},
         LoadCase{"no_patterns_any_widths", COUNTS(0, 2000000000, 7) "\n", 0, 0, 2000000000, 7, {},
                  {}},
-        LoadCase{"missing_heading", "No. of patterns : 1\nNo. of inputs : 1\n", 1, 0, 0, 0, {}, {}},
-        LoadCase{"empty_file", "", 1, 0, 0, 0, {}, {}},
-        LoadCase{"count_not_a_number", COUNTS(many, 1, 1) "\n1\n1\n", 1, 0, 0, 0, {}, {}},
-        LoadCase{"count_beyond_int", COUNTS(1, 99999999999, 1) "\n1\n1\n", 1, 0, 0, 0, {}, {}},
-        LoadCase{"negative_count", COUNTS(1, -1, 1) "\n1\n", 1, 0, 0, 0, {}, {}},
-        LoadCase{"more_patterns_than_bytes", COUNTS(1000000, 1, 1) "\n1\n1\n", 1, 0, 0, 0, {}, {}},
+        LoadCase{"missing_heading", "No. of patterns : 1\nNo. of inputs : 1\n", 1, 0, 0, 0, {}, {},
+                 "Ligne 3 : fin du fichier sans \"No. of input units :\".\n"},
+        LoadCase{"empty_file", "", 1, 0, 0, 0, {}, {},
+                 "Ligne 1 : fin du fichier sans \"No. of patterns :\".\n"},
+        LoadCase{"count_not_a_number", COUNTS(many, 1, 1) "\n1\n1\n", 1, 0, 0, 0, {}, {},
+                 "Ligne 1 : nombre attendu apres \"No. of patterns :\".\n"},
+        LoadCase{"count_beyond_int", COUNTS(1, 99999999999, 1) "\n1\n1\n", 1, 0, 0, 0, {}, {},
+                 "Ligne 2 : nombre attendu apres \"No. of input units :\".\n"},
+        LoadCase{"negative_count", COUNTS(1, -1, 1) "\n1\n", 1, 0, 0, 0, {}, {},
+                 "Ligne 2 : nombre positif ou nul attendu apres \"No. of input units :\".\n"},
+        LoadCase{"more_patterns_than_bytes", COUNTS(1000000, 1, 1) "\n1\n1\n", 1, 0, 0, 0, {}, {},
+                 "Ligne 1 : 1000000 exemples de 1 + 1 valeurs annonces, plus que le fichier n'en contient.\n"},
         LoadCase{"zero_widths_more_patterns_than_bytes", COUNTS(1000, 0, 0) "\n", 1, 0, 0, 0, {},
-                 {}},
+                 {},
+                 "Ligne 1 : 1000 exemples de 0 + 0 valeurs annonces, plus que le fichier n'en contient.\n"},
         LoadCase{"zero_widths_huge_pattern_count", COUNTS(2000000000, 0, 0) "\n", 1, 0, 0, 0, {},
-                 {}},
+                 {},
+                 "Ligne 1 : 2000000000 exemples de 0 + 0 valeurs annonces, plus que le fichier n'en contient.\n"},
         LoadCase{"more_values_than_bytes", COUNTS(2, 2000000000, 2000000000) "\n1\n1\n", 1, 0, 0,
-                 0, {}, {}},
-        LoadCase{"value_not_a_number", COUNTS(2, 2, 1) "\n0 x\n1\n1 1\n0\n", 1, 2, 2, 1, {0}, {}},
-        LoadCase{"last_value_not_a_number", COUNTS(1, 2, 1) "\n0 1\nabc\n", 1, 1, 2, 1, {0, 1}, {}},
+                 0, {}, {},
+                 "Ligne 1 : 2 exemples de 2000000000 + 2000000000 valeurs annonces, plus que le fichier n'en contient.\n"},
+        LoadCase{"value_not_a_number", COUNTS(2, 2, 1) "\n0 x\n1\n1 1\n0\n", 1, 2, 2, 1, {0}, {},
+                 "Ligne 4 : valeur numerique attendue dans l'entree de l'exemple 1.\n"},
+        LoadCase{"last_value_not_a_number", COUNTS(1, 2, 1) "\n0 1\nabc\n", 1, 1, 2, 1, {0, 1}, {},
+                 "Ligne 5 : valeur numerique attendue dans la sortie de l'exemple 1.\n"},
         // Numbers are read as stream extraction reads them.
         LoadCase{"signs_zeros_points_exponents",
                  COUNTS(1, 6, 2) "\n+1.5 -0.25 000.125 .5 1E2 25e-2\n-7. +3e+1\n", 0, 1, 6, 2,
                  {1.5, -0.25, 0.125, 0.5, 100, 0.25}, {-7, 30}},
         LoadCase{"second_point_starts_next_value", COUNTS(1, 2, 1) "\n1.5.5 2\n1\n", 0, 1, 2, 1,
                  {1.5, 0.5}, {1}},
-        LoadCase{"exponent_without_digits", COUNTS(1, 2, 1) "\n1e 2\n1\n", 1, 1, 2, 1, {}, {}},
-        LoadCase{"overflowing_value", COUNTS(1, 2, 1) "\n1 1e400\n1\n", 1, 1, 2, 1, {1}, {}},
+        LoadCase{"exponent_without_digits", COUNTS(1, 2, 1) "\n1e 2\n1\n", 1, 1, 2, 1, {}, {},
+                 "Ligne 4 : valeur numerique attendue dans l'entree de l'exemple 1.\n"},
+        LoadCase{"overflowing_value", COUNTS(1, 2, 1) "\n1 1e400\n1\n", 1, 1, 2, 1, {1}, {},
+                 "Ligne 4 : valeur numerique attendue dans l'entree de l'exemple 1.\n"},
         LoadCase{"underflowing_values", COUNTS(1, 2, 1) "\n1e-400 4.9406564584124654e-324\n1\n",
                  0, 1, 2, 1, {0, 4.9406564584124654e-324}, {1}},
         // Only "#" first makes a comment: an indented one is read as values.
-        LoadCase{"indented_comment", COUNTS(1, 2, 1) "\n  # in\n0 1\n1\n", 1, 1, 2, 1, {}, {}},
+        LoadCase{"indented_comment", COUNTS(1, 2, 1) "\n  # in\n0 1\n1\n", 1, 1, 2, 1, {}, {},
+                 "Ligne 4 : valeur numerique attendue dans l'entree de l'exemple 1.\n"},
         LoadCase{"width_zero_vectors", COUNTS(2, 0, 1) "\n\n# in\n\n# out\n1\n# in\n# out\n0\n", 0,
                  2, 0, 1, {}, {1, 0}}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+// ---- the simulator's layouts ----
+
+// The class names of a base, "(none)" for a base without them.
+std::vector<std::string> class_names(const pat<double>& base)
+{
+    if (!base.has_classes())
+        return {"(none)"};
+    std::vector<std::string> names;
+    for (int i = 0; i < base.np(); ++i)
+        names.push_back(base.class_name(i));
+    return names;
+}
+
+struct SimulatorCase {
+    const char* fixture;
+    int result;
+    int np, ni, no;
+    values in, out;
+    std::vector<std::string> classes;
+    const char* message;  // after the reader's first line
+};
+
+class PatSimulatorFile : public testing::TestWithParam<SimulatorCase> {};
+
+TEST_P(PatSimulatorFile, ReadsOrRefuses)
+{
+    const SimulatorCase& c = GetParam();
+    const std::string file = std::string(RUZODUVUZ_FIXTURES "/") + c.fixture;
+    pat<double> base("held", 0, 5, 5);
+    cout_capture out;
+    EXPECT_EQ(base.load(file.c_str()), c.result);
+    EXPECT_EQ(out.str(), "Chargement de la base " + file + " :\n" + c.message);
+    EXPECT_EQ(base.np(), c.np);
+    EXPECT_EQ(base.ni(), c.ni);
+    EXPECT_EQ(base.no(), c.no);
+    EXPECT_EQ(inputs(base), c.in);
+    EXPECT_EQ(outputs(base), c.out);
+    EXPECT_EQ(class_names(base), c.classes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PatSimulatorFile,
+    testing::Values(
+        SimulatorCase{"snns_v14.pat", 0, 2, 2, 1, {0, 1, 1, 1}, {1, 0}, {"(none)"}, ""},
+        SimulatorCase{"snns_inputs_only.pat", 0, 3, 2, 0, {0.5, 0.25, 1, 0, 0, 1}, {},
+                      {"(none)"}, ""},
+        SimulatorCase{"snns_v42_classes.pat", 0, 3, 2, 1, {0, 1, 1, 1, 0, 0}, {1, 0, 0},
+                      {"yes", "no", "no"}, ""},
+        SimulatorCase{"snns_variable.pat", 1, 0, 5, 5, {}, {}, {"(none)"},
+                      "Ligne 8 : vecteurs de taille variable, qu'une base d'exemples ne peut "
+                      "contenir.\n"}),
+    [](const testing::TestParamInfo<SimulatorCase>& info) {
+        std::string name = info.param.fixture;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST_F(PatFiles, ClassNameMissingAtTheEndIsRefused)
+{
+    const std::string file = path("classes.pat");
+    write_file(file, COUNTS(2, 1, 1) "\nNo. of classes : 1\n1\n0\n# Class:\na\n2\n1\n# Class:\n");
+    pat<double> base("", 0, 0, 0);
+    cout_capture out;
+    EXPECT_EQ(base.load(file.c_str()), 1);
+    EXPECT_EQ(out.str(), "Chargement de la base " + file +
+                             " :\nLigne 12 : fin du fichier avant la classe de l'exemple 2.\n");
+    EXPECT_FALSE(base.has_classes());
+}
+
+TEST_F(PatFiles, ClassNamesRoundTripInTheirLayout)
+{
+    const std::string first = path("first.pat");
+    const std::string second = path("second.pat");
+    pat<double> base = xor_base();
+    base.set_class_name(0, "one");
+    base.set_class_name(1, "zero class");
+    cout_capture out;
+    ASSERT_EQ(base.save(first.c_str()), 0);
+    EXPECT_EQ(read_file(first),
+              "SNNS pattern definition file V4.2\n"
+              "generated at fev 1997\n"
+              "\n"
+              "No. of patterns : 2\n"
+              "No. of input units : 2\n"
+              "No. of output units : 1\n"
+              "No. of classes : 2\n"
+              "\n"
+              "# Input pattern no. 1 :\n"
+              "0 1\n"
+              "# Output pattern no. 1 :\n"
+              "1\n"
+              "# Class:\n"
+              "one\n"
+              "# Input pattern no. 2 :\n"
+              "1 1\n"
+              "# Output pattern no. 2 :\n"
+              "0\n"
+              "# Class:\n"
+              "zero class\n");
+    pat<double> loaded(first.c_str());
+    EXPECT_EQ(class_names(loaded), (std::vector<std::string>{"one", "zero class"}));
+    EXPECT_EQ(inputs(loaded), (values{0, 1, 1, 1}));
+    ASSERT_EQ(loaded.save(second.c_str()), 0);
+    EXPECT_EQ(read_file(second), read_file(first));
+}
+
+TEST_F(PatFiles, SimulatorClassFileSavesWithItsNames)
+{
+    const std::string file = path("again.pat");
+    cout_capture out;
+    pat<double> base(RUZODUVUZ_FIXTURES "/snns_v42_classes.pat");
+    ASSERT_EQ(base.save(file.c_str()), 0);
+    pat<double> again(file.c_str());
+    EXPECT_EQ(class_names(again), (std::vector<std::string>{"yes", "no", "no"}));
+    EXPECT_NE(read_file(file).find("No. of classes : 2\n"), std::string::npos);
+}
+
+TEST_F(PatFiles, PatternWithoutClassNameIsNotSaved)
+{
+    const std::string file = path("unnamed.pat");
+    pat<double> base = xor_base();
+    cout_capture out;
+    base.set_class_name(1, "b");
+    EXPECT_EQ(base.save(file.c_str()), 1);
+    EXPECT_EQ(out.str(), "Exemple 0 sans classe : ecriture de " + file + " impossible.\n");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(PatClasses, BaseWithoutClassesHasNoNames)
+{
+    const pat<double> base = xor_base();
+    EXPECT_FALSE(base.has_classes());
+    EXPECT_EQ(base.class_name(0), nullptr);
+}
+
+TEST(PatClasses, NamesFollowTheEdits)
+{
+    pat<double> base = xor_base();
+    base.set_class_name(1, "b");
+    EXPECT_EQ(class_names(base), (std::vector<std::string>{"", "b"}));
+    EXPECT_EQ(base.class_name(2), nullptr);
+    EXPECT_EQ(base.class_name(-1), nullptr);
+
+    pat<double> copy(base);
+    EXPECT_EQ(class_names(copy), (std::vector<std::string>{"", "b"}));
+    copy += xor_base();
+    EXPECT_EQ(class_names(copy), (std::vector<std::string>{"", "b", "", ""}));
+    pat<double> plain = xor_base();
+    plain += base;
+    EXPECT_EQ(class_names(plain), (std::vector<std::string>{"", "", "", "b"}));
+    base.set_np(1);
+    EXPECT_EQ(class_names(base), (std::vector<std::string>{""}));
+    double in[2] = {0, 0}, target[1] = {0};
+    base.add(in, target);
+    EXPECT_EQ(class_names(base), (std::vector<std::string>{"", ""}));
+    base.init("x", 2, 1, 1);
+    EXPECT_FALSE(base.has_classes());
+}
+
+TEST(PatClasses, NamesTheReaderCannotGiveBackAreRefused)
+{
+    struct Case {
+        int i;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, "a", "Pas d'exemple 2.\n"},
+        {-1, "a", "Pas d'exemple -1.\n"},
+        {0, nullptr, "Nom de classe invalide pour l'exemple 0.\n"},
+        {0, "", "Nom de classe invalide pour l'exemple 0.\n"},
+        {0, "#a", "Nom de classe invalide pour l'exemple 0.\n"},
+        {0, " a", "Nom de classe invalide pour l'exemple 0.\n"},
+        {0, "a\t", "Nom de classe invalide pour l'exemple 0.\n"},
+        {0, "a\nb", "Nom de classe invalide pour l'exemple 0.\n"},
+    };
+    for (const Case& c : cases) {
+        pat<double> base = xor_base();
+        cout_capture out;
+        base.set_class_name(c.i, c.name);
+        EXPECT_EQ(out.str(), c.message) << c.i << " " << (c.name ? c.name : "null");
+        EXPECT_FALSE(base.has_classes());
+    }
+}
 
 TEST_F(PatFiles, FailedLoadKeepsNameAndWidthsAndDropsPatterns)
 {

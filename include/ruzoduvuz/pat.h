@@ -1,7 +1,11 @@
-// pat<T>: a named base of examples, each an input and an output vector, read
-// from and written to SNNS pattern definition files (V3.2).
+// pat<T>: a named base of examples, each an input and an output vector and
+// optionally a class name, read from and written to SNNS pattern definition
+// files (V3.2, and the V1.4 and V4.2 layouts of the simulator).
 #ifndef RUZODUVUZ_PAT_H
 #define RUZODUVUZ_PAT_H
+
+#include <string>
+#include <vector>
 
 namespace ruzoduvuz {
 
@@ -11,7 +15,7 @@ namespace ruzoduvuz {
 template <class T>
 class pat {
 public:
-    /// init(nm, np, ni, no): np patterns whose values are unset.
+    /// init(nm, np, ni, no): np patterns whose values are 0.
     pat(const char* nm, int np, int ni, int no);
     /// load(file). A file that fails before its header leaves name "",
     /// no patterns and widths 0.
@@ -22,9 +26,9 @@ public:
     ~pat();
 
     /// Releases what the base held, then makes np patterns of ni inputs and
-    /// no outputs, values unset.
+    /// no outputs, every value 0.
     void init(const char* nm, int np, int ni, int no);
-    /// Keeps the first min(n, np()) patterns; new ones have unset values.
+    /// Keeps the first min(n, np()) patterns; new ones hold zeros.
     void set_np(int n);
     /// Appends a pattern, copying ni() values from in and no() from out.
     void add(const T* in, const T* out);
@@ -44,19 +48,38 @@ public:
     T** vi() const;
     T** vo() const;
 
+    /// True when the base holds a class name for each pattern (read from a
+    /// file with classes, or given by set_class_name).
+    bool has_classes() const;
+    /// The class name of pattern i; null when the base has no class names or
+    /// i is outside 0..np()-1. A pattern not named yet has "".
+    const char* class_name(int i) const;
+    /// Names the class of pattern i; on a base without class names every
+    /// other pattern gets "". Refused with a message, nothing changed, when i
+    /// is outside 0..np()-1 or the name is null, empty, begins with "#" or a
+    /// blank, ends with a blank or holds a line end (it could not be read
+    /// back from a file).
+    void set_class_name(int i, const char* name);
+
     /// Replaces the base by the content of an SNNS pattern file and takes the
-    /// file name as its name: 0, or 1 when the file is missing, lacks a count
-    /// heading, declares a negative count or more patterns or values than it
-    /// has bytes, holds a value that is not a number, or ends before a vector
+    /// file name as its name: 0, or 1 when the file is missing, lacks the
+    /// pattern or input count, declares a negative count or more patterns or
+    /// values than it has bytes, declares vectors of variable size, holds a
+    /// value that is not a number, or ends before a vector (or class name)
     /// that should still come (a last output vector cut short is accepted).
+    /// Every refusal but the missing file writes "Ligne <n> : <reason>.".
     /// On a refusal before the patterns are made the base keeps its name and
-    /// widths and holds no patterns. Comment ("#") and empty lines are
-    /// skipped; a vector may run over several lines, the rest of the line of
-    /// its last value is ignored; a vector of width 0 is read from no line.
+    /// widths and holds no patterns. Headings may pad their keywords with
+    /// blanks before the colon; without an output count the base has no() 0;
+    /// a file that declares classes gives each pattern the name on the line
+    /// after its vectors. Comment ("#") and empty lines are skipped; a vector
+    /// may run over several lines, the rest of the line of its last value is
+    /// ignored; a vector of width 0 is read from no line.
     int load(const char* file);
     /// Writes the base as an SNNS pattern file (values with 6 significant
-    /// digits, an empty line for a vector of width 0): 0, or 1 when the file
-    /// cannot be opened.
+    /// digits, an empty line for a vector of width 0), V3.2, or V4.2 with the
+    /// class names when the base has them: 0, or 1 when the file cannot be
+    /// opened or a pattern has no class name while others have one.
     int save(const char* file) const;
     /// Dumps the base to standard output.
     void aff() const;
@@ -95,6 +118,7 @@ private:
     int no_;
     rows vi_;
     rows vo_;
+    std::vector<std::string> classes_;  ///< empty, or one name per pattern
 };
 
 extern template class pat<double>;

@@ -4,6 +4,7 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/text_input.h>
 
+#include "util/atomic_file.h"
 #include "util/exact_array.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
@@ -211,12 +212,18 @@ int read_unit_line(std::istream& is, int expected, snns_unit_line<T>& line)
 template <class T, class U>
 int net<T, U>::save(const char* file) const
 {
-    std::ofstream os(file);
-    if (!os) {
+    atomic_file out(file);
+    if (!out.is_open()) {
         message_out() << "Ouverture de " << file << " impossible.\n";
         return 1;
     }
-    return save(os);
+    if (save(out.stream()))
+        return 1;
+    if (!out.commit()) {
+        message_out() << "Ecriture de " << file << " impossible : " << out.reason() << ".\n";
+        return 1;
+    }
+    return 0;
 }
 
 template <class T, class U>
@@ -274,6 +281,12 @@ int net<T, U>::save(std::ostream& os) const
         os << "\n";
     }
     os << snns_connection_rule_start << std::string(112, '-') << "\n";
+    // A stream that failed on the way (a full disk behind a file stream)
+    // shows it at the latest once its buffer is written out.
+    if (!os.flush()) {
+        message_out() << "Stream en erreur : ecriture incomplete.\n";
+        return 1;
+    }
     return 0;
 }
 

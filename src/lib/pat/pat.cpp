@@ -1,15 +1,19 @@
-// Pattern bases: their vector tables, copies and appends, the dump and the
-// SNNS pattern file (V3.2) reader and writer.
+// Pattern bases: their vector tables and class names, copies and appends,
+// the dump and the SNNS pattern file reader and writer.
 #include "ruzoduvuz/pat.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <utility>
 
 #include "ruzoduvuz/text_input.h"
+#include "util/atomic_file.h"
 #include "util/fixed_name.h"
+#include "util/line_report.h"
 #include "util/read_number.h"
 #include "util/stream_size.h"
 #include "util/write_real.h"
@@ -88,6 +92,7 @@ pat<T>::pat(const pat& other)
     : pat(other.name_, other.np_, other.ni_, other.no_)
 {
     copy_patterns(other, other.np_, 0);
+    classes_ = other.classes_;
 }
 
 template <class T>
@@ -112,6 +117,7 @@ void pat<T>::swap(pat& other) noexcept
     std::swap(no_, other.no_);
     std::swap(vi_, other.vi_);
     std::swap(vo_, other.vo_);
+    std::swap(classes_, other.classes_);
 }
 
 template <class T>
@@ -138,6 +144,7 @@ void pat<T>::init(const char* nm, int np, int ni, int no)
     no_ = no;
     vi_ = std::move(in);
     vo_ = std::move(out);
+    classes_.clear();
 }
 
 template <class T>
@@ -150,6 +157,8 @@ void pat<T>::set_np(int n)
     const int kept = std::min(n, np_);
     rows in(n, ni_, kept);
     rows out(n, no_, kept);
+    if (!classes_.empty())
+        classes_.resize(n);
     in.take_first(vi_, kept);
     out.take_first(vo_, kept);
     vi_ = std::move(in);
@@ -172,8 +181,18 @@ pat<T>& pat<T>::operator+=(const pat& other)
         return *this;
     const int at = np_;
     const int count = other.np_;  // read first: other may be this base
+    // Class names are kept when either base has them, "" for the patterns
+    // of the other.
+    std::vector<std::string> names;
+    if (!classes_.empty() || !other.classes_.empty()) {
+        names = classes_;
+        names.resize(at);
+        names.insert(names.end(), other.classes_.begin(), other.classes_.end());
+        names.resize(at + count);
+    }
     set_np(at + count);
     copy_patterns(other, count, at);
+    classes_ = std::move(names);
     return *this;
 }
 
@@ -227,6 +246,56 @@ template <class T>
 T** pat<T>::vo() const
 {
     return vo_.table();
+}
+
+// ---- class names ----
+
+namespace {
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// A name the reader gives back as it was: one line, not taken for a
+// comment, no blanks that the reader would trim.
+bool readable_class_name(const char* name)
+{
+    if (!name || !*name || *name == '#' || is_blank(*name))
+        return false;
+    const std::size_t length = std::strlen(name);
+    return !is_blank(name[length - 1]) && !std::strchr(name, '\n');
+}
+
+}  // namespace
+
+template <class T>
+bool pat<T>::has_classes() const
+{
+    return !classes_.empty();
+}
+
+template <class T>
+const char* pat<T>::class_name(int i) const
+{
+    if (classes_.empty() || i < 0 || i >= np_)
+        return nullptr;
+    return classes_[i].c_str();
+}
+
+template <class T>
+void pat<T>::set_class_name(int i, const char* name)
+{
+    if (i < 0 || i >= np_) {
+        message_out() << "Pas d'exemple " << i << ".\n";
+        return;
+    }
+    if (!readable_class_name(name)) {
+        message_out() << "Nom de classe invalide pour l'exemple " << i << ".\n";
+        return;
+    }
+    classes_.resize(np_);
+    classes_[i] = name;
 }
 
 // ---- dump ----
@@ -294,26 +363,197 @@ int read_vector(std::istream& in, number_reader& read, T* values, int width)
     return in.fail() && !in.eof();
 }
 
+// "l'entree de l'exemple 3": what the reader was after, patterns counted
+// from 1 as in the file.
+std::string part_of_pattern(const char* part, int p)
+{
+    return std::string(part) + " de l'exemple " + std::to_string(p + 1);
+}
+
 // Skips to the vector's first value and reads it; a vector of width 0 has
-// no line to read. 1 when the file ends first or a value is not a number.
+// no line to read. 1, after the message, when the file ends first or a value
+// is not a number.
 template <class T>
-int read_pattern_vector(std::istream& in, number_reader& read, T* values, int width)
+int read_pattern_vector(std::istream& in, number_reader& read, T* values, int width,
+                        const char* part, int p)
 {
     if (width == 0)
         return 0;
-    return skip_to_values(in) || read_vector(in, read, values, width);
+    if (skip_to_values(in)) {
+        report_here(in, 0, "fin du fichier avant " + part_of_pattern(part, p));
+        return 1;
+    }
+    if (read_vector(in, read, values, width)) {
+        report_here(in, 0, "valeur numerique attendue dans " + part_of_pattern(part, p));
+        return 1;
+    }
+    return 0;
+}
+
+// Skips to the line after pattern p's vectors and takes it, blanks trimmed,
+// as the pattern's class name; the line end is left for the next skip. 1,
+// after the message, when the file ends first.
+int read_class_name(std::istream& in, int p, std::string& name)
+{
+    if (skip_to_values(in)) {
+        report_here(in, 0, "fin du fichier avant " + part_of_pattern("la classe", p));
+        return 1;
+    }
+    name.clear();
+    for (int c = in.peek(); c != std::istream::traits_type::eof() && c != '\n'; c = in.peek())
+        name += static_cast<char>(in.get());
+    const std::size_t first = name.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        report_here(in, 0, "nom de classe attendu pour l'exemple " + std::to_string(p + 1));
+        return 1;
+    }
+    name = name.substr(first, name.find_last_not_of(" \t\r") + 1 - first);
+    return 0;
 }
 
 // A header a file could really hold: no negative count, and no more
 // patterns or values than the bytes that follow.
 bool counts_fit(int np, int ni, int no, std::int64_t left)
 {
-    if (np < 0 || ni < 0 || no < 0)
-        return false;
     if (left < 0)
         return true;
     const std::int64_t values = std::int64_t(np) * (std::int64_t(ni) + no);
     return np <= left && values <= left;
+}
+
+// The headings of a pattern file that the reader knows. Each is a keyword,
+// maybe blanks, then a colon and its value.
+enum heading {
+    pattern_count,
+    input_count,
+    output_count,
+    class_count,
+    variable_input_count,
+    variable_output_count,
+    ignored
+};
+
+struct heading_word {
+    const char* keyword;
+    heading kind;
+};
+
+const heading_word heading_words[] = {
+    {"No. of patterns", pattern_count},
+    {"No. of input units", input_count},
+    {"No. of output units", output_count},
+    {"No. of classes", class_count},
+    {"No. of variable input dimensions", variable_input_count},
+    {"No. of variable output dimensions", variable_output_count},
+    {"Maximum input dimensions", ignored},
+    {"Maximum output dimensions", ignored},
+    {"Class redistribution", ignored},
+};
+
+// What the header declares: the counts (-1 when absent, 0 for the optional
+// ones), the offsets of their lines (-1 when absent), and the offset of the
+// line end of the last line that holds a heading.
+struct pattern_header {
+    int count[ignored] = {-1, -1, -1, 0, 0, 0};
+    std::streamoff count_at[ignored] = {-1, -1, -1, -1, -1, -1};
+    std::streamoff end = 0;
+};
+
+// Where keyword stands in line as a heading: the offset just past its colon,
+// or npos.
+std::size_t find_heading(const std::string& line, const char* keyword)
+{
+    const std::size_t at = line.find(keyword);
+    if (at == std::string::npos)
+        return at;
+    const std::size_t colon = line.find_first_not_of(" \t", at + std::strlen(keyword));
+    return colon != std::string::npos && line[colon] == ':' ? colon + 1 : std::string::npos;
+}
+
+// Reads the count after a heading's colon as `in >> n` would. 1, after the
+// message, when it is not a number or is negative.
+int read_count(std::istream& file, std::streamoff line_at, const std::string& text,
+               const char* keyword, int& count)
+{
+    std::istringstream value(text);
+    number_reader read(value);
+    if (!read(count)) {
+        report_line(file, 0, line_at,
+                    std::string("nombre attendu apres \"") + keyword + " :\"");
+        return 1;
+    }
+    if (count < 0) {
+        report_line(file, 0, line_at,
+                    std::string("nombre positif ou nul attendu apres \"") + keyword + " :\"");
+        return 1;
+    }
+    return 0;
+}
+
+// Takes the headings of one header line. 1 after a refusal's message.
+int read_headings(std::istream& file, std::streamoff line_at, const std::string& line,
+                  pattern_header& header, bool& found)
+{
+    found = false;
+    for (const heading_word& word : heading_words) {
+        const std::size_t value = find_heading(line, word.keyword);
+        if (value == std::string::npos)
+            continue;
+        found = true;
+        if (word.kind == ignored || header.count_at[word.kind] >= 0)
+            continue;  // a repeated heading: the first one holds
+        int& count = header.count[word.kind];
+        if (read_count(file, line_at, line.substr(value), word.keyword, count))
+            return 1;
+        header.count_at[word.kind] = line_at;
+        const bool variable =
+            word.kind == variable_input_count || word.kind == variable_output_count;
+        if (variable && count > 0) {
+            report_line(file, 0, line_at,
+                        "vecteurs de taille variable, qu'une base d'exemples ne peut contenir");
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Reads the header line by line: lines before the pattern and input counts
+// that hold no heading are passed over; after them, the first line that is
+// neither a heading, a comment nor empty starts the vectors. 1 after a
+// refusal's message.
+int read_header(std::istream& file, pattern_header& header)
+{
+    std::string line;
+    for (;;) {
+        const std::streamoff line_at = read_offset(file);
+        if (!std::getline(file, line))
+            break;
+        const std::streamoff line_end = line_at + std::streamoff(line.size());
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        bool found = false;
+        if (read_headings(file, line_at, line, header, found))
+            return 1;
+        if (found)
+            header.end = line_end;
+        else if (header.count[pattern_count] >= 0 && header.count[input_count] >= 0)
+            break;
+    }
+    file.clear();
+    for (heading kind : {pattern_count, input_count}) {
+        if (header.count[kind] < 0) {
+            file.seekg(0, std::ios_base::end);
+            report_here(file, 0,
+                        std::string("fin du fichier sans \"") + heading_words[kind].keyword +
+                            " :\"");
+            return 1;
+        }
+    }
+    if (header.count[output_count] < 0)
+        header.count[output_count] = 0;
+    return 0;
 }
 
 }  // namespace
@@ -324,6 +564,7 @@ int pat<T>::load(const char* file)
     vi_ = rows();
     vo_ = rows();
     np_ = 0;
+    classes_.clear();
     message_out() << "Chargement de la base " << file << " :" << std::endl;
     std::ifstream in(file);
     if (!in) {
@@ -331,50 +572,79 @@ int pat<T>::load(const char* file)
         return 1;
     }
 
-    static const char* const headings[3] = {
-        "No. of patterns :", "No. of input units :", "No. of output units :"};
-    int counts[3];
-    in.unsetf(std::ios_base::skipws);
-    for (int k = 0; k < 3; ++k) {
-        if (cherche(&in, headings[k]))
-            return 1;
-        in.setf(std::ios_base::skipws);
-        in >> counts[k];
-        in.unsetf(std::ios_base::skipws);
-        if (in.fail())
-            return 1;
-    }
-    if (!counts_fit(counts[0], counts[1], counts[2], bytes_left(in)))
+    pattern_header header;
+    if (read_header(in, header))
         return 1;
+    // Each vector skips the rest of a line first: the vectors are read from
+    // the end of the last heading line on.
+    in.seekg(header.end);
+    in.unsetf(std::ios_base::skipws);
+    const int np = header.count[pattern_count];
+    const int ni = header.count[input_count];
+    const int no = header.count[output_count];
+    if (!counts_fit(np, ni, no, bytes_left(in))) {
+        report_line(in, 0, header.count_at[pattern_count],
+                    std::to_string(np) + " exemples de " + std::to_string(ni) + " + " +
+                        std::to_string(no) + " valeurs annonces, plus que le fichier n'en contient");
+        return 1;
+    }
 
-    init(file, counts[0], counts[1], counts[2]);
+    init(file, np, ni, no);
     T** inputs = vi_.table();
     T** outputs = vo_.table();
+    std::vector<std::string> names(header.count[class_count] > 0 ? np : 0);
     number_reader read(in);
-    for (int p = 0; p < np_; ++p)
-        if (read_pattern_vector(in, read, inputs[p], ni_) ||
-            read_pattern_vector(in, read, outputs[p], no_))
+    for (int p = 0; p < np_; ++p) {
+        if (read_pattern_vector(in, read, inputs[p], ni_, "l'entree", p) ||
+            read_pattern_vector(in, read, outputs[p], no_, "la sortie", p))
             return 1;
+        if (!names.empty() && read_class_name(in, p, names[p]))
+            return 1;
+    }
+    classes_ = std::move(names);
     return 0;
 }
 
 template <class T>
 int pat<T>::save(const char* file) const
 {
-    std::ofstream out(file);
-    if (!out) {
+    // A file with classes names every pattern's class.
+    const auto unnamed = std::find(classes_.begin(), classes_.end(), std::string());
+    if (unnamed != classes_.end()) {
+        message_out() << "Exemple " << unnamed - classes_.begin()
+                      << " sans classe : ecriture de " << file << " impossible.\n";
+        return 1;
+    }
+    atomic_file writer(file);
+    if (!writer.is_open()) {
         message_out() << "Impossible d'ecrire " << file << ".\n";
         return 1;
     }
     message_out() << "Ecriture de la base " << file << "...\n";
-    out << "SNNS pattern definition file V3.2\ngenerated at fev 1997\n\n"
+    std::ostream& out = writer.stream();
+    const bool with_classes = !classes_.empty();
+    out << "SNNS pattern definition file " << (with_classes ? "V4.2" : "V3.2")
+        << "\ngenerated at fev 1997\n\n"
         << "No. of patterns : " << np_ << "\nNo. of input units : " << ni_
-        << "\nNo. of output units : " << no_ << "\n\n";
+        << "\nNo. of output units : " << no_ << "\n";
+    if (with_classes) {
+        std::vector<std::string> distinct(classes_);
+        std::sort(distinct.begin(), distinct.end());
+        const auto count = std::unique(distinct.begin(), distinct.end()) - distinct.begin();
+        out << "No. of classes : " << count << "\n";
+    }
+    out << "\n";
     for (int k = 0; k < np_; ++k) {
         out << "# Input pattern no. " << k + 1 << " :\n";
         write_vector(out, vi_.table()[k], ni_);
         out << "# Output pattern no. " << k + 1 << " :\n";
         write_vector(out, vo_.table()[k], no_);
+        if (with_classes)
+            out << "# Class:\n" << classes_[k] << "\n";
+    }
+    if (!writer.commit()) {
+        message_out() << "Impossible d'ecrire " << file << " : " << writer.reason() << ".\n";
+        return 1;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <ruzoduvuz/text_input.h>
 
 #include "som/fatal.h"
+#include "util/atomic_file.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 
@@ -95,6 +96,33 @@ void read_values(std::istream& is, unsigned count, std::vector<double>& values)
         values.push_back(value);
 }
 
+// While it lives, an exception thrown inside one of the stream's own
+// extractions (a std::bad_alloc, say) goes on to the caller, instead of being
+// caught by the stream and left as badbit, which would read as a value of 0.
+class exceptions_pass_through {
+public:
+    explicit exceptions_pass_through(std::istream& is) : is_(is), mask_(is.exceptions())
+    {
+        if (!is.bad())
+            is.exceptions(mask_ | std::ios_base::badbit);
+    }
+    ~exceptions_pass_through()
+    {
+        // The caller's mask comes back; a state it would throw on is left
+        // for the caller's next operation to report.
+        try {
+            is_.exceptions(mask_);
+        } catch (const std::ios_base::failure&) {
+        }
+    }
+    exceptions_pass_through(const exceptions_pass_through&) = delete;
+    exceptions_pass_through& operator=(const exceptions_pass_through&) = delete;
+
+private:
+    std::istream& is_;
+    std::ios_base::iostate mask_;
+};
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& os, const Kohonen& map)
@@ -159,6 +187,7 @@ std::istream& operator>>(std::istream& is, Kohonen& map)
 {
     // Read into a fresh map, so that a fatal condition reported by a throw
     // leaves map as it was; then take its content over.
+    const exceptions_pass_through pass(is);
     Kohonen read(1, 1);
     read_map(is, read);
     map.Empty();
@@ -175,8 +204,8 @@ std::istream& operator>>(std::istream& is, Kohonen& map)
 int Kohonen::Save(const char* name) const
 {
     const std::string file = map_file_name(name);
-    std::ofstream os(file);
-    if (!os) {
+    atomic_file out(file.c_str());
+    if (!out.is_open()) {
         message_err() << "Kohonen::Save : ouverture de " << file << " impossible.\n";
         return 0;
     }
@@ -184,7 +213,12 @@ int Kohonen::Save(const char* name) const
     // end of operator<< flushes, which on the file is one write per line.
     std::ostringstream text;
     text << *this;
-    os << text.str();
+    out.stream() << text.str();
+    if (!out.commit()) {
+        message_err() << "Kohonen::Save : ecriture de " << file << " impossible : "
+                      << out.reason() << ".\n";
+        return 0;
+    }
     return 1;
 }
 

@@ -68,6 +68,12 @@ destination find_destination(const char* path)
             return d;
         }
         if (!S_ISLNK(st.st_mode)) {
+            // A file that may not be written is not replaced either.
+            if (S_ISREG(st.st_mode) && faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) {
+                d.how = destination::error;
+                d.error_number = errno;
+                return d;
+            }
             d.how = S_ISREG(st.st_mode) ? destination::replace : destination::in_place;
             d.file = p;
             d.existing = st;

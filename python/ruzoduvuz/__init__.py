@@ -1,0 +1,60 @@
+"""Neural-network models over NumPy arrays.
+
+Layered perceptrons and generic networks stored as SNNS network files,
+pattern bases in SNNS pattern files, Kohonen maps and Gaussian
+(radial-basis) networks. Arrays go in and out as float64 NumPy arrays of
+shape (n, k), one row per example.
+
+Errors
+------
+ValueError
+    A bad argument: an array of the wrong shape, a count out of range.
+TypeError
+    An argument of the wrong type (an array that does not hold numbers).
+OSError
+    A file that cannot be read or written.
+FormatError
+    A file that does not hold what its format requires (also a ValueError).
+RefusedError
+    An operation the model refuses in its present state.
+FatalError
+    A fatal condition of the library; the object keeps what it held.
+
+All three of the module's own classes derive from ``Error``. The text of
+an exception is the library's message where it wrote one. The library is
+quiet unless ``show_messages()`` is on.
+"""
+
+from ._ruzoduvuz import (
+    Error,
+    FatalError,
+    FormatError,
+    GaussianNetwork,
+    KohonenMap,
+    Network,
+    PatternBase,
+    Perceptron,
+    RefusedError,
+    last_messages,
+    messages_shown,
+    seed,
+    show_messages,
+    unseed,
+)
+
+__all__ = [
+    "Error",
+    "FatalError",
+    "FormatError",
+    "GaussianNetwork",
+    "KohonenMap",
+    "Network",
+    "PatternBase",
+    "Perceptron",
+    "RefusedError",
+    "last_messages",
+    "messages_shown",
+    "seed",
+    "show_messages",
+    "unseed",
+]

@@ -1,0 +1,224 @@
+// Exception types, captured messages and argument checks of the bindings.
+#include "common.h"
+
+#include <atomic>
+#include <fstream>
+#include <ostream>
+#include <streambuf>
+
+namespace ruzoduvuz::python {
+
+namespace {
+
+// Owned by the module object, which keeps them alive; set once at import.
+PyObject* error_type = nullptr;
+PyObject* fatal_type = nullptr;
+PyObject* format_type = nullptr;
+PyObject* refused_type = nullptr;
+
+std::atomic<bool> shown{false};
+
+// The library writes into one stream per kind for the whole process; the
+// text lands in strings of the writing thread, so calls made at once from
+// several threads keep their messages apart.
+thread_local std::string captured[2];
+thread_local std::string last;
+
+class thread_text : public std::streambuf {
+public:
+    explicit thread_text(int which) : which_(which) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            captured[which_].push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        captured[which_].append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    int which_;
+};
+
+thread_text out_text(0);
+thread_text err_text(1);
+std::ostream out_stream(&out_text);
+std::ostream err_stream(&err_text);
+
+py::str latin1(const std::string& text)
+{
+    PyObject* s = PyUnicode_DecodeLatin1(text.data(), static_cast<Py_ssize_t>(text.size()),
+                                         nullptr);
+    if (!s)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(s);
+}
+
+PyObject* type_of(refusal kind)
+{
+    switch (kind) {
+    case refusal::argument:
+        return PyExc_ValueError;
+    case refusal::file:
+        return PyExc_OSError;
+    case refusal::format:
+        return format_type;
+    case refusal::state:
+        break;
+    }
+    return refused_type;
+}
+
+std::string stripped(const std::string& text)
+{
+    std::size_t end = text.find_last_not_of("\r\n ");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+PyObject* new_type(py::module_& m, const char* name, PyObject* bases, const char* doc)
+{
+    const std::string qualified = std::string("ruzoduvuz.") + name;
+    PyObject* type = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, bases, nullptr);
+    if (!type)
+        throw py::error_already_set();
+    m.add_object(name, py::handle(type));
+    return type;
+}
+
+void write_to(const char* stream, const std::string& text)
+{
+    if (!text.empty())
+        py::module_::import("sys").attr(stream).attr("write")(latin1(text));
+}
+
+}  // namespace
+
+void raise(refusal kind, const std::string& text, const std::string& fallback)
+{
+    const std::string message = stripped(text);
+    PyErr_SetObject(type_of(kind), latin1(message.empty() ? fallback : message).ptr());
+    throw py::error_already_set();
+}
+
+void refuse(refusal kind, const std::string& fallback)
+{
+    raise(kind, last, fallback);
+}
+
+void raise_fatal(const std::string& text)
+{
+    PyErr_SetObject(fatal_type, latin1(stripped(text)).ptr());
+    throw py::error_already_set();
+}
+
+void begin_capture()
+{
+    captured[0].clear();
+    captured[1].clear();
+}
+
+void end_capture()
+{
+    last = captured[0] + captured[1];
+    if (shown.load()) {
+        write_to("stdout", captured[0]);
+        write_to("stderr", captured[1]);
+    }
+    begin_capture();
+}
+
+const std::string& last_messages()
+{
+    return last;
+}
+
+array as_array(py::handle obj, const char* what, int ndim)
+{
+    py::array any = py::array::ensure(obj);
+    if (!any) {
+        PyErr_Clear();
+        throw py::type_error(std::string(what) + " must be an array of numbers");
+    }
+    const char kind = any.dtype().kind();
+    if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f')
+        throw py::type_error(std::string(what) + " must hold numbers, not " +
+                             std::string(py::str(any.dtype())));
+    if (any.ndim() != ndim)
+        throw py::value_error(std::string(what) + " must be a " + std::to_string(ndim) +
+                              "-D array, not " + std::to_string(any.ndim()) + "-D");
+    return array::ensure(any);
+}
+
+void require_columns(const array& a, py::ssize_t n, const char* what)
+{
+    const py::ssize_t got = a.shape(a.ndim() - 1);
+    if (got != n)
+        throw py::value_error(std::string(what) + " must have " + std::to_string(n) +
+                              (a.ndim() == 1 ? " values" : " columns") + ", not " +
+                              std::to_string(got));
+}
+
+void require_rows(const array& a, py::ssize_t n, const char* what)
+{
+    if (a.shape(0) != n)
+        throw py::value_error(std::string(what) + " must have " + std::to_string(n) +
+                              " rows, not " + std::to_string(a.shape(0)));
+}
+
+array new_array(py::ssize_t rows, py::ssize_t cols)
+{
+    if (cols < 0)
+        return array(rows);
+    return array({rows, cols});
+}
+
+std::string path_arg(py::handle path)
+{
+    py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
+    std::string bytes = encoded;
+    if (bytes.find('\0') != std::string::npos)
+        throw py::value_error("a path must not hold a null byte");
+    return bytes;
+}
+
+void refuse_load(const std::string& path, const std::string& fallback)
+{
+    if (!std::ifstream(path))
+        refuse(refusal::file, fallback);
+    refuse(refusal::format, fallback);
+}
+
+void bind_common(py::module_& m)
+{
+    error_type = new_type(m, "Error", PyExc_Exception,
+                          "Base class of the exceptions this module defines.");
+    fatal_type = new_type(m, "FatalError", error_type,
+                          "A fatal condition of the library: the object involved keeps what "
+                          "it held before the call.");
+    py::tuple format_bases = py::make_tuple(py::handle(error_type), py::handle(PyExc_ValueError));
+    format_type = new_type(m, "FormatError", format_bases.ptr(),
+                           "A file that does not hold what its format requires.");
+    refused_type = new_type(m, "RefusedError", error_type,
+                            "An operation the model refuses in its present state.");
+
+    set_message_streams(&out_stream, &err_stream);
+    set_fatal_action(fatal_action::throw_error);
+
+    m.def(
+        "show_messages", [](bool on) { shown.store(on); }, py::arg("on") = true,
+        "Shows (on) or hides (off, the default) the library's messages: when shown, "
+        "whatever a call writes appears on sys.stdout and sys.stderr after it.");
+    m.def(
+        "messages_shown", [] { return shown.load(); },
+        "True when the library's messages are shown.");
+    m.def(
+        "last_messages", [] { return latin1(last); },
+        "The messages the last call into the library made in this thread wrote.");
+}
+
+}  // namespace ruzoduvuz::python

@@ -1,0 +1,103 @@
+// What every binding shares: the module's exception types, calls into the
+// library with its messages captured and the GIL released, and the checks
+// that turn Python arguments into arrays and paths.
+#ifndef RUZODUVUZ_PYTHON_COMMON_H
+#define RUZODUVUZ_PYTHON_COMMON_H
+
+#include <ruzoduvuz/messages.h>
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <string>
+#include <type_traits>
+
+namespace ruzoduvuz::python {
+
+namespace py = pybind11;
+
+/// A C-contiguous float64 array.
+using array = py::array_t<double, py::array::c_style>;
+
+/// What a refusal is about, and so which exception it raises.
+enum class refusal {
+    argument,  ///< ValueError
+    file,      ///< OSError
+    format,    ///< ruzoduvuz.FormatError (an Error and a ValueError)
+    state,     ///< ruzoduvuz.RefusedError (an Error)
+};
+
+/// Raises the exception of kind with text, or with fallback when text is
+/// empty. The text is decoded from ISO-8859-1 and stripped of its line ends.
+[[noreturn]] void raise(refusal kind, const std::string& text, const std::string& fallback = "");
+
+/// Raises kind with the messages of the last library call in this thread as
+/// its text (fallback when it wrote none).
+[[noreturn]] void refuse(refusal kind, const std::string& fallback);
+
+/// Raises ruzoduvuz.FatalError with the library's text.
+[[noreturn]] void raise_fatal(const std::string& text);
+
+/// Creates the exception types and the message switch of the module.
+void bind_common(py::module_& m);
+
+/// Empties this thread's captured messages.
+void begin_capture();
+/// Keeps this thread's captured messages as the last call's and writes them
+/// on sys.stdout and sys.stderr when the module shows messages. Needs the GIL.
+void end_capture();
+/// What the last library call in this thread wrote on both streams.
+const std::string& last_messages();
+
+/// Runs f with the GIL released and the library's messages captured; a fatal
+/// condition raises ruzoduvuz.FatalError. Returns what f returns.
+template <class F>
+auto call(F&& f) -> decltype(f())
+{
+    using result = decltype(f());
+    begin_capture();
+    try {
+        if constexpr (std::is_void_v<result>) {
+            {
+                py::gil_scoped_release unlocked;
+                f();
+            }
+            end_capture();
+        } else {
+            result r = [&] {
+                py::gil_scoped_release unlocked;
+                return f();
+            }();
+            end_capture();
+            return r;
+        }
+    } catch (const fatal_error& e) {
+        end_capture();
+        raise_fatal(e.what());
+    }
+}
+
+/// obj as a C-contiguous float64 array of ndim dimensions, converted as NumPy
+/// converts numbers. TypeError when it does not hold numbers, ValueError for
+/// another number of dimensions; what names the argument in the message.
+array as_array(py::handle obj, const char* what, int ndim);
+/// ValueError unless a has n columns (the length of a 1-D array).
+void require_columns(const array& a, py::ssize_t n, const char* what);
+/// ValueError unless a has n rows.
+void require_rows(const array& a, py::ssize_t n, const char* what);
+
+/// A fresh float64 array of shape (rows, cols), or (rows,) when cols < 0.
+array new_array(py::ssize_t rows, py::ssize_t cols = -1);
+
+/// A path-like object (str, bytes, os.PathLike) as the bytes the system takes.
+std::string path_arg(py::handle path);
+
+/// OSError with the library's messages as text (fallback when none) when the
+/// file cannot be opened for reading; ruzoduvuz.FormatError otherwise. For a
+/// load that the library refused.
+[[noreturn]] void refuse_load(const std::string& path, const std::string& fallback);
+
+}  // namespace ruzoduvuz::python
+
+#endif

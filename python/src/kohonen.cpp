@@ -1,0 +1,274 @@
+// KohonenMap: a self-organising map, its codebook and grid coordinates as
+// arrays, learning from the rows of an array, winners and map files.
+#include "bindings.h"
+#include "common.h"
+
+#include <ruzoduvuz/kohonen.h>
+
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace ruzoduvuz::python {
+
+namespace {
+
+// Either the field of every code vector as a matrix (N, width) ...
+array field_matrix(const Kohonen& map, std::vector<double> VectCode::*field, unsigned width)
+{
+    const auto n = static_cast<py::ssize_t>(map.VectCodes.size());
+    array a = new_array(n, width);
+    for (py::ssize_t i = 0; i < n; ++i) {
+        const std::vector<double>& v = map.VectCodes[i]->*field;
+        std::copy(v.begin(), v.end(), a.mutable_data(i, 0));
+    }
+    return a;
+}
+
+// ... or that field replaced from one, with the same number of rows.
+void set_field_matrix(Kohonen& map, std::vector<double> VectCode::*field, unsigned width,
+                      py::handle values, const char* what)
+{
+    array a = as_array(values, what, 2);
+    require_rows(a, static_cast<py::ssize_t>(map.VectCodes.size()), what);
+    require_columns(a, width, what);
+    for (std::size_t i = 0; i < map.VectCodes.size(); ++i)
+        std::copy(a.data(i, 0), a.data(i, 0) + width, (map.VectCodes[i]->*field).begin());
+}
+
+// The rows of an input matrix of ncdim columns.
+array inputs_arg(const Kohonen& map, py::handle x)
+{
+    array a = as_array(x, "inputs", 2);
+    require_columns(a, map.NCDim, "inputs");
+    return a;
+}
+
+// A value per learning step: None keeps the map's value (NaN marks it), a
+// number holds for every step, a sequence gives one per step, a callable is
+// called with the step number.
+std::vector<double> schedule(py::handle spec, int steps, const char* what)
+{
+    std::vector<double> values(static_cast<std::size_t>(steps),
+                               std::numeric_limits<double>::quiet_NaN());
+    if (spec.is_none())
+        return values;
+    if (PyCallable_Check(spec.ptr())) {
+        for (int s = 0; s < steps; ++s)
+            values[s] = spec(s).cast<double>();
+        return values;
+    }
+    if (PyFloat_Check(spec.ptr()) || PyLong_Check(spec.ptr())) {
+        std::fill(values.begin(), values.end(), spec.cast<double>());
+        return values;
+    }
+    array a = as_array(spec, what, 1);
+    require_columns(a, steps, what);
+    std::copy(a.data(), a.data() + steps, values.begin());
+    return values;
+}
+
+py::array_t<int> learn(Kohonen& map, py::handle data, py::object steps_arg, py::handle rate,
+                       py::handle ray)
+{
+    array x = inputs_arg(map, data);
+    const py::ssize_t rows = x.shape(0);
+    const int steps = steps_arg.is_none() ? static_cast<int>(rows) : steps_arg.cast<int>();
+    if (steps < 0)
+        throw py::value_error("steps must not be negative");
+    if (steps > 0 && rows == 0)
+        throw py::value_error("inputs must have at least one row");
+    if (steps > 0 && map.VectCodes.empty())
+        raise(refusal::state, "", "the map has no code vectors");
+    const std::vector<double> rates = schedule(rate, steps, "rate");
+    const std::vector<double> rays = schedule(ray, steps, "ray");
+    py::array_t<int> winners(steps);
+    int* w = winners.mutable_data();
+    call([&] {
+        std::vector<double> row(map.NCDim);
+        for (int s = 0; s < steps; ++s) {
+            if (!std::isnan(rates[s]))
+                map.LearnFactor = rates[s];
+            if (!std::isnan(rays[s]))
+                map.LearnRay = rays[s];
+            const double* r = x.data(s % rows, 0);
+            std::copy(r, r + map.NCDim, row.begin());
+            w[s] = map.Learn(&row);
+        }
+    });
+    return winners;
+}
+
+py::object winners(Kohonen& map, py::handle data, bool distances)
+{
+    array x = inputs_arg(map, data);
+    const py::ssize_t rows = x.shape(0);
+    if (rows > 0 && map.VectCodes.empty())
+        raise(refusal::state, "", "the map has no code vectors");
+    py::array_t<int> index(rows);
+    array dist = new_array(rows);
+    int* w = index.mutable_data();
+    double* d = dist.mutable_data();
+    call([&] {
+        std::vector<double> row(map.NCDim);
+        for (py::ssize_t i = 0; i < rows; ++i) {
+            std::copy(x.data(i, 0), x.data(i, 0) + map.NCDim, row.begin());
+            map.FindWinner(&row);
+            w[i] = map.WinnerIndex;
+            d[i] = map.WinnerDist;
+        }
+    });
+    if (distances)
+        return py::make_tuple(index, dist);
+    return std::move(index);
+}
+
+std::unique_ptr<Kohonen> make_map(int ndim, int ncdim)
+{
+    if (ndim <= 0 || ncdim <= 0)
+        throw py::value_error("a map needs at least 1 coordinate and 1 component");
+    return std::make_unique<Kohonen>(ndim, ncdim);
+}
+
+}  // namespace
+
+void bind_kohonen(py::module_& m)
+{
+    py::class_<Kohonen>(m, "KohonenMap",
+                        "A self-organising map: code vectors with coordinates on the map "
+                        "(n_dims) and components in the input space (n_components).")
+        .def(py::init(&make_map), py::arg("n_dims"), py::arg("n_components"),
+             "An empty map. ValueError unless both counts are at least 1.")
+        .def_static(
+            "load",
+            [](py::handle path) {
+                const std::string file = path_arg(path);
+                auto map = std::make_unique<Kohonen>(1, 1);
+                if (call([&] { return map->Load(file.c_str()); }) != 1)
+                    refuse(refusal::file, "cannot read the map file " + file);
+                return map;
+            },
+            py::arg("path"),
+            "Reads a map file (\".koh\" is added to a name that does not end with it). "
+            "OSError when it cannot be read, FatalError when it is not a map file.")
+        .def(
+            "save",
+            [](const Kohonen& map, py::handle path) {
+                const std::string file = path_arg(path);
+                if (call([&] { return map.Save(file.c_str()); }) != 1)
+                    refuse(refusal::file, "cannot write the map file " + file);
+            },
+            py::arg("path"),
+            "Writes the map file (\".koh\" is added to a name that does not end with it). "
+            "OSError when it cannot be written.")
+        .def(
+            "grid",
+            [](Kohonen& map, unsigned side, double low, double high) {
+                call([&] { map.CreateUniformVC(side, low, high); });
+            },
+            py::arg("side"), py::arg("low") = 0.0, py::arg("high") = 1.0,
+            "Replaces the code vectors by a grid of side**n_dims points of whole "
+            "coordinates 0..side-1, components drawn in [low, high].")
+        .def(
+            "randomize",
+            [](Kohonen& map, double low, double high) { call([&] { map.RandVC(low, high); }); },
+            py::arg("low") = 0.0, py::arg("high") = 1.0,
+            "Draws every component of every code vector in [low, high].")
+        .def(
+            "add",
+            [](Kohonen& map, py::handle coords, py::handle components, int cls) {
+                array c = as_array(coords, "coordinates", 1);
+                array v = as_array(components, "components", 1);
+                require_columns(c, map.NDim, "coordinates");
+                require_columns(v, map.NCDim, "components");
+                auto code = std::make_unique<VectCode>();
+                code->Coord.assign(c.data(), c.data() + map.NDim);
+                code->Vect.assign(v.data(), v.data() + map.NCDim);
+                code->Class = cls;
+                map.AddVectCode(code.release());
+            },
+            py::arg("coordinates"), py::arg("components"), py::arg("cls") = 0,
+            "Appends a code vector at the given map coordinates with the given components "
+            "and class.")
+        .def("__len__", [](const Kohonen& map) { return map.VectCodes.size(); },
+             "Number of code vectors.")
+        .def_property_readonly("n_dims", [](const Kohonen& map) { return map.NDim; },
+                               "Number of map coordinates of each code vector.")
+        .def_property_readonly("n_components", [](const Kohonen& map) { return map.NCDim; },
+                               "Number of components of each code vector.")
+        .def_property(
+            "codebook",
+            [](const Kohonen& map) { return field_matrix(map, &VectCode::Vect, map.NCDim); },
+            [](Kohonen& map, py::handle v) {
+                set_field_matrix(map, &VectCode::Vect, map.NCDim, v, "codebook");
+            },
+            "A copy of the components of the code vectors, shape (len, n_components); "
+            "setting it replaces them (same shape).")
+        .def_property(
+            "coordinates",
+            [](const Kohonen& map) { return field_matrix(map, &VectCode::Coord, map.NDim); },
+            [](Kohonen& map, py::handle v) {
+                set_field_matrix(map, &VectCode::Coord, map.NDim, v, "coordinates");
+            },
+            "A copy of the map coordinates of the code vectors, shape (len, n_dims).")
+        .def_property(
+            "classes",
+            [](const Kohonen& map) {
+                py::array_t<int> a(static_cast<py::ssize_t>(map.VectCodes.size()));
+                for (std::size_t i = 0; i < map.VectCodes.size(); ++i)
+                    a.mutable_data()[i] = map.VectCodes[i]->Class;
+                return a;
+            },
+            [](Kohonen& map, const py::array_t<int, py::array::c_style | py::array::forcecast>& c) {
+                if (c.ndim() != 1 || c.shape(0) != static_cast<py::ssize_t>(map.VectCodes.size()))
+                    throw py::value_error("classes must have one value per code vector");
+                for (std::size_t i = 0; i < map.VectCodes.size(); ++i)
+                    map.VectCodes[i]->Class = c.data()[i];
+            },
+            "The class label of each code vector.")
+        .def_property(
+            "user_data",
+            [](const Kohonen& map) {
+                array a = new_array(static_cast<py::ssize_t>(map.UserData.size()));
+                std::copy(map.UserData.begin(), map.UserData.end(), a.mutable_data());
+                return a;
+            },
+            [](Kohonen& map, py::handle v) {
+                array a = as_array(v, "user_data", 1);
+                map.UserData.assign(a.data(), a.data() + a.shape(0));
+            },
+            "Free values saved with the map.")
+        .def_readwrite("learn_ray", &Kohonen::LearnRay,
+                       "Neighbourhood: bound on the squared map distance of the code vectors "
+                       "a step moves, and the decay length of their rates.")
+        .def_readwrite("learn_factor", &Kohonen::LearnFactor, "Learning rate at the winner.")
+        .def_readwrite("density_ray", &Kohonen::DensityRay,
+                       "Bound on the squared distance counted by density().")
+        .def("learn", &learn, py::arg("inputs"), py::arg("steps") = py::none(),
+             py::arg("rate") = py::none(), py::arg("ray") = py::none(),
+             "Learns one row of inputs (n, n_components) per step, rows taken in turn "
+             "(steps defaults to n). rate (learn_factor) and ray (learn_ray) are None (kept), "
+             "a number, a sequence of one value per step, or a callable of the step number. "
+             "Returns the winner of each step. RefusedError on a map without code vectors.")
+        .def("winners", &winners, py::arg("inputs"), py::arg("distances") = false,
+             "Index of the code vector nearest to each row of inputs; with distances, also "
+             "the squared distances, as a pair of arrays.")
+        .def(
+            "density",
+            [](const Kohonen& map, py::handle data) {
+                array x = inputs_arg(map, data);
+                py::array_t<int> counts(x.shape(0));
+                std::vector<double> row(map.NCDim);
+                for (py::ssize_t i = 0; i < x.shape(0); ++i) {
+                    std::copy(x.data(i, 0), x.data(i, 0) + map.NCDim, row.begin());
+                    counts.mutable_data()[i] = map.Density(&row);
+                }
+                return counts;
+            },
+            py::arg("inputs"),
+            "Number of code vectors within density_ray (squared distance) of each row.");
+}
+
+}  // namespace ruzoduvuz::python

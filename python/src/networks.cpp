@@ -1,0 +1,355 @@
+// Network and Perceptron: the generic network and the layered perceptron,
+// their SNNS files, training, evaluation and their parameters as arrays.
+#include "bindings.h"
+#include "common.h"
+
+#include <ruzoduvuz/mlp.h>
+#include <ruzoduvuz/net.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace ruzoduvuz::python {
+
+namespace {
+
+using network = net<double, double>;
+using perceptron = mlp<double, double>;
+
+const double absent = std::numeric_limits<double>::quiet_NaN();
+
+// The training data: a PatternBase, or inputs with their targets.
+struct training_data {
+    std::unique_ptr<patterns> own;
+    const patterns* base;
+};
+
+training_data data_arg(py::handle data, py::handle targets)
+{
+    if (py::isinstance<patterns>(data)) {
+        if (!targets.is_none())
+            throw py::type_error("targets are given with inputs, not with a PatternBase");
+        return {nullptr, &data.cast<const patterns&>()};
+    }
+    if (targets.is_none())
+        throw py::type_error("inputs need their targets");
+    auto own = std::make_unique<patterns>(make_patterns(data, targets, ""));
+    const patterns* base = own.get();
+    return {std::move(own), base};
+}
+
+void require_widths(const network& n, const patterns& p)
+{
+    if (p.ni() != n.ni() || p.no() != n.no())
+        throw py::value_error("the network has " + std::to_string(n.ni()) + " inputs and " +
+                              std::to_string(n.no()) + " outputs, the patterns " +
+                              std::to_string(p.ni()) + " and " + std::to_string(p.no()));
+}
+
+// Outputs of the output units, in unit order, into out.
+void read_outputs(const network& n, double* out)
+{
+    const unit<double>* u = n.u();
+    for (int k = 0, j = 0; k < n.nu(); ++k)
+        if (u[k].t() == 2)
+            out[j++] = u[k].o();
+}
+
+// Evaluates every row of inputs; (n, no) outputs.
+array predict(network& n, py::handle inputs)
+{
+    array x = as_array(inputs, "inputs", 2);
+    require_columns(x, n.ni(), "inputs");
+    const int np = static_cast<int>(x.shape(0));
+    patterns p("", np, n.ni(), 0);
+    for (int i = 0; i < np; ++i)
+        std::copy(x.data(i, 0), x.data(i, 0) + n.ni(), p.vi()[i]);
+    array out = new_array(np, n.no());
+    double* y = out.mutable_data();
+    const int no = n.no();
+    const int status = call([&] {
+        for (int i = 0; i < np; ++i) {
+            if (n.prop(p, i) != 0)
+                return 1;
+            read_outputs(n, y + static_cast<std::ptrdiff_t>(i) * no);
+        }
+        return 0;
+    });
+    if (status != 0)
+        refuse(refusal::state, "the network cannot compute its outputs");
+    return out;
+}
+
+// Trains for cycles cycles, one call per cycle so that each cycle's error is
+// known; callback(cycle, error) returning False stops the run.
+array train(network& n, py::handle data, py::handle targets, int cycles, double rate,
+            py::object callback, bool verbose)
+{
+    if (cycles < 0)
+        throw py::value_error("cycles must not be negative");
+    training_data d = data_arg(data, targets);
+    require_widths(n, *d.base);
+    std::vector<double> errors;
+    for (int c = 0; c < cycles; ++c) {
+        double err = 0;
+        const int status =
+            call([&] { return n.backprop(*d.base, 1, rate, verbose ? 1 : 0, &err); });
+        if (status != 0)
+            refuse(refusal::argument, "training refused");
+        errors.push_back(err);
+        if (!callback.is_none()) {
+            py::object go_on = callback(c, err);
+            if (!go_on.is_none() && !go_on.cast<bool>())
+                break;
+        }
+    }
+    array a = new_array(static_cast<py::ssize_t>(errors.size()));
+    std::copy(errors.begin(), errors.end(), a.mutable_data());
+    return a;
+}
+
+// The (nu, nu) matrix W[target, origin], NaN where there is no link.
+array weights(const network& n)
+{
+    const int nu = n.nu();
+    array w = new_array(nu, nu);
+    double* out = w.mutable_data();
+    std::fill(out, out + static_cast<std::ptrdiff_t>(nu) * nu, absent);
+    for (int k = 0; k < n.nac(); ++k) {
+        const neur_link<double>& list = n.l()[k];
+        for (int e = 0; e < list.nl(); ++e)
+            out[static_cast<std::ptrdiff_t>(list.ta()) * nu + list.le()[e].org()] =
+                list.le()[e].w();
+    }
+    return w;
+}
+
+// Gives every link its value from the (nu, nu) matrix; ValueError, before
+// anything changes, when it holds a number for a missing link or NaN for a
+// link.
+void set_weights(network& n, py::handle values)
+{
+    array w = as_array(values, "weights", 2);
+    require_rows(w, n.nu(), "weights");
+    require_columns(w, n.nu(), "weights");
+    std::vector<char> linked(static_cast<std::size_t>(n.nu()) * n.nu(), 0);
+    for (int k = 0; k < n.nac(); ++k) {
+        const neur_link<double>& list = n.l()[k];
+        for (int e = 0; e < list.nl(); ++e)
+            linked[static_cast<std::size_t>(list.ta()) * n.nu() + list.le()[e].org()] = 1;
+    }
+    for (int t = 0; t < n.nu(); ++t)
+        for (int o = 0; o < n.nu(); ++o)
+            if (std::isnan(*w.data(t, o)) == bool(linked[static_cast<std::size_t>(t) * n.nu() + o]))
+                throw py::value_error("weights[" + std::to_string(t) + ", " + std::to_string(o) +
+                                      "] must be " +
+                                      (linked[static_cast<std::size_t>(t) * n.nu() + o]
+                                           ? "a number: the link exists"
+                                           : "NaN: there is no such link"));
+    for (int k = 0; k < n.nac(); ++k) {
+        neur_link<double>& list = n.l()[k];
+        for (int e = 0; e < list.nl(); ++e)
+            list.le()[e].set_w(*w.data(list.ta(), list.le()[e].org()));
+    }
+}
+
+array unit_values(const network& n, double (unit<double>::*field)() const)
+{
+    array a = new_array(n.nu());
+    for (int k = 0; k < n.nu(); ++k)
+        a.mutable_data()[k] = (n.u()[k].*field)();
+    return a;
+}
+
+void set_biases(network& n, py::handle values)
+{
+    array b = as_array(values, "biases", 1);
+    require_columns(b, n.nu(), "biases");
+    for (int k = 0; k < n.nu(); ++k)
+        n.u()[k].set_bi(b.data()[k]);
+}
+
+py::array_t<int> unit_types(const network& n)
+{
+    py::array_t<int> a(n.nu());
+    for (int k = 0; k < n.nu(); ++k)
+        a.mutable_data()[k] = n.u()[k].t();
+    return a;
+}
+
+void save(const network& n, py::handle path)
+{
+    const std::string file = path_arg(path);
+    if (call([&] { return n.save(file.c_str()); }) != 0)
+        refuse(refusal::file, "cannot write the network file " + file);
+}
+
+template <class N>
+std::unique_ptr<N> load(py::handle path)
+{
+    const std::string file = path_arg(path);
+    auto n = std::make_unique<N>();
+    if (call([&] { return n->load(file.c_str()); }) != 0)
+        refuse_load(file, "cannot load the network file " + file);
+    return n;
+}
+
+std::vector<int> sizes_arg(const std::vector<int>& sizes)
+{
+    if (sizes.size() < 2)
+        throw py::value_error("a perceptron needs at least 2 layers");
+    for (int s : sizes)
+        if (s < 1)
+            throw py::value_error("every layer needs at least 1 unit");
+    return sizes;
+}
+
+// Unit numbers of layer k of p: first and count.
+std::pair<int, int> layer_span(const perceptron& p, int k)
+{
+    return {p.get_neur(k, 0), p.couch()[k]};
+}
+
+// Matrices W_k (sizes[k], sizes[k-1]) of the links between consecutive layers.
+py::list layer_weights(const perceptron& p)
+{
+    py::list out;
+    const array all = weights(p);
+    for (int k = 1; k < p.nc(); ++k) {
+        auto [t0, nt] = layer_span(p, k);
+        auto [o0, no] = layer_span(p, k - 1);
+        array w = new_array(nt, no);
+        for (int j = 0; j < nt; ++j)
+            for (int i = 0; i < no; ++i)
+                *w.mutable_data(j, i) = *all.data(t0 + j, o0 + i);
+        out.append(w);
+    }
+    return out;
+}
+
+void set_layer_weights(perceptron& p, const py::sequence& values)
+{
+    if (static_cast<int>(py::len(values)) != p.nc() - 1)
+        throw py::value_error("one matrix per pair of layers: " + std::to_string(p.nc() - 1));
+    array all = weights(p);
+    for (int k = 1; k < p.nc(); ++k) {
+        auto [t0, nt] = layer_span(p, k);
+        auto [o0, no] = layer_span(p, k - 1);
+        const std::string what = "weights of layer " + std::to_string(k);
+        array w = as_array(values[k - 1], what.c_str(), 2);
+        require_rows(w, nt, what.c_str());
+        require_columns(w, no, what.c_str());
+        for (int j = 0; j < nt; ++j)
+            for (int i = 0; i < no; ++i)
+                *all.mutable_data(t0 + j, o0 + i) = *w.data(j, i);
+    }
+    set_weights(p, all);
+}
+
+}  // namespace
+
+void bind_networks(py::module_& m)
+{
+    py::class_<network>(m, "Network",
+                        "A generic feed-forward network: units (inputs, hidden, outputs) and "
+                        "weighted links, trained by on-line back-propagation.")
+        .def(py::init<>(), "An empty network.")
+        .def_static("load", &load<network>, py::arg("path"),
+                    "Reads an SNNS network file. OSError when it cannot be read, FormatError "
+                    "when it is not a network file.")
+        .def("save", &save, py::arg("path"),
+             "Writes the network as an SNNS network file. OSError when it cannot be "
+             "written.")
+        .def_property_readonly(
+            "name", [](const network& n) { return py::bytes(n.nm()).attr("decode")("latin-1"); },
+            "The network's name.")
+        .def_property_readonly("n_units", &network::nu, "Number of units.")
+        .def_property_readonly("n_inputs", &network::ni, "Number of input units.")
+        .def_property_readonly("n_outputs", &network::no, "Number of output units.")
+        .def_property_readonly("unit_types", &unit_types,
+                               "Type of each unit: 0 input, 1 hidden, 2 output.")
+        .def_property_readonly(
+            "outputs", [](const network& n) { return unit_values(n, &unit<double>::o); },
+            "Output of each unit after the last evaluation.")
+        .def_property(
+            "biases", [](const network& n) { return unit_values(n, &unit<double>::bi); },
+            &set_biases, "Bias of each unit, shape (n_units,).")
+        .def_property("weights", &weights, &set_weights,
+                      "Weights as a matrix W[target, origin] of shape (n_units, n_units), "
+                      "NaN where there is no link. Setting it requires NaN exactly there.")
+        .def(
+            "randomize",
+            [](network& n, double low, double high) { call([&] { n.rand_w(low, high); }); },
+            py::arg("low") = -1.0, py::arg("high") = 1.0,
+            "Draws every weight and bias in [low, high] (the generator reseeded first, "
+            "from the seed set by seed()).")
+        .def("train", &train, py::arg("data"), py::arg("targets") = py::none(), py::kw_only(),
+             py::arg("cycles"), py::arg("rate"), py::arg("callback") = py::none(),
+             py::arg("verbose") = false,
+             "Trains by on-line back-propagation over data (a PatternBase, or inputs "
+             "(n, n_inputs) with targets (n, n_outputs)) for cycles cycles at the given "
+             "rate, the patterns of each cycle in a random order. callback(cycle, error), "
+             "when given, is called after each cycle; returning False stops the run. "
+             "Returns the summed absolute output error of each cycle.")
+        .def("predict", &predict, py::arg("inputs"),
+             "The outputs for each row of inputs (n, n_inputs): an array (n, n_outputs). "
+             "RefusedError when the network cannot compute its outputs (a loop).");
+
+    py::class_<perceptron, network>(m, "Perceptron",
+                                    "A layered perceptron: layer 0 the inputs, the last "
+                                    "layer the outputs, every unit of a layer linked to every "
+                                    "unit of the previous one.")
+        .def(py::init([](const std::vector<int>& sizes, const std::string& name) {
+                 std::vector<int> s = sizes_arg(sizes);
+                 return std::make_unique<perceptron>(name.c_str(), static_cast<int>(s.size()),
+                                                     s.data());
+             }),
+             py::arg("sizes"), py::arg("name") = "",
+             "A fully connected perceptron of the given layer sizes (at least 2 layers of at "
+             "least 1 unit), weights and biases 0. Units are named \"Unite <k>\".")
+        .def_static("load", &load<perceptron>, py::arg("path"),
+                    "Reads an SNNS network file and finds its layers. OSError when it cannot "
+                    "be read, FormatError when it is not a layered network.")
+        .def_property_readonly(
+            "layer_sizes",
+            [](const perceptron& p) {
+                return std::vector<int>(p.couch(), p.couch() + p.nc());
+            },
+            "Number of units of each layer.")
+        .def_property("layer_weights", &layer_weights, &set_layer_weights,
+                      "One matrix per pair of layers: W[k-1][j, i] is the weight from unit i "
+                      "of layer k-1 to unit j of layer k, NaN where there is no link. Links "
+                      "that skip layers appear only in weights.")
+        .def_property(
+            "layer_biases",
+            [](const perceptron& p) {
+                py::list out;
+                for (int k = 1; k < p.nc(); ++k) {
+                    auto [first, count] = layer_span(p, k);
+                    array b = new_array(count);
+                    for (int j = 0; j < count; ++j)
+                        b.mutable_data()[j] = p.u()[first + j].bi();
+                    out.append(b);
+                }
+                return out;
+            },
+            [](perceptron& p, const py::sequence& values) {
+                if (static_cast<int>(py::len(values)) != p.nc() - 1)
+                    throw py::value_error("one vector per layer after the inputs: " +
+                                          std::to_string(p.nc() - 1));
+                array all = unit_values(p, &unit<double>::bi);
+                for (int k = 1; k < p.nc(); ++k) {
+                    auto [first, count] = layer_span(p, k);
+                    const std::string what = "biases of layer " + std::to_string(k);
+                    array b = as_array(values[k - 1], what.c_str(), 1);
+                    require_columns(b, count, what.c_str());
+                    std::copy(b.data(), b.data() + count, all.mutable_data() + first);
+                }
+                set_biases(p, all);
+            },
+            "Biases of the units of each layer after the inputs.");
+}
+
+}  // namespace ruzoduvuz::python

@@ -1,0 +1,124 @@
+// PatternBase: a base of (input, target) pairs, to and from NumPy arrays and
+// SNNS pattern files.
+#include "bindings.h"
+#include "common.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ruzoduvuz::python {
+
+namespace {
+
+// A copy of the vectors of table, np rows of width values.
+array rows_copy(double* const* table, int np, int width)
+{
+    array a = new_array(np, width);
+    double* out = a.mutable_data();
+    for (int i = 0; i < np; ++i)
+        std::copy(table[i], table[i] + width, out + static_cast<std::ptrdiff_t>(i) * width);
+    return a;
+}
+
+// A writable view of row i of table, which lives as long as owner.
+array row_view(double* const* table, int np, int width, int i, py::handle owner)
+{
+    if (i < 0)
+        i += np;
+    if (i < 0 || i >= np)
+        throw py::index_error("pattern " + std::to_string(i) + " out of range 0.." +
+                              std::to_string(np - 1));
+    return array(width, table[i], owner);
+}
+
+}  // namespace
+
+patterns make_patterns(py::handle inputs, py::handle targets, const char* name)
+{
+    array in = as_array(inputs, "inputs", 2);
+    array out = as_array(targets, "targets", 2);
+    require_rows(out, in.shape(0), "targets");
+    const int np = static_cast<int>(in.shape(0));
+    const int ni = static_cast<int>(in.shape(1));
+    const int no = static_cast<int>(out.shape(1));
+    patterns p(name, np, ni, no);
+    const double* x = in.data();
+    const double* t = out.data();
+    for (int i = 0; i < np; ++i) {
+        std::copy(x + static_cast<std::ptrdiff_t>(i) * ni, x + static_cast<std::ptrdiff_t>(i + 1) * ni,
+                  p.vi()[i]);
+        std::copy(t + static_cast<std::ptrdiff_t>(i) * no, t + static_cast<std::ptrdiff_t>(i + 1) * no,
+                  p.vo()[i]);
+    }
+    return p;
+}
+
+void bind_patterns(py::module_& m)
+{
+    py::class_<patterns>(m, "PatternBase",
+                         "A named base of patterns, each an input vector and a target vector.")
+        .def(py::init([](py::handle inputs, py::handle targets, const std::string& name) {
+                 return std::make_unique<patterns>(make_patterns(inputs, targets, name.c_str()));
+             }),
+             py::arg("inputs"), py::arg("targets"), py::arg("name") = "",
+             "A base holding copies of the rows of inputs, shape (n, ni), and targets, "
+             "shape (n, no). Names are cut to 19 characters.")
+        .def_static(
+            "load",
+            [](py::handle path) {
+                const std::string file = path_arg(path);
+                auto p = std::make_unique<patterns>("", 0, 0, 0);
+                if (call([&] { return p->load(file.c_str()); }) != 0)
+                    refuse_load(file, "cannot load the pattern file " + file);
+                return p;
+            },
+            py::arg("path"),
+            "Reads an SNNS pattern file; its name becomes the base's name. OSError when the "
+            "file cannot be read, FormatError when it is not a pattern file.")
+        .def(
+            "save",
+            [](const patterns& p, py::handle path) {
+                const std::string file = path_arg(path);
+                if (call([&] { return p.save(file.c_str()); }) != 0)
+                    refuse(refusal::file, "cannot write the pattern file " + file);
+            },
+            py::arg("path"),
+            "Writes the base as an SNNS pattern file (6 significant digits). OSError when "
+            "the file cannot be written.")
+        .def_property_readonly(
+            "name", [](const patterns& p) { return py::bytes(p.nm()).attr("decode")("latin-1"); },
+            "The base's name.")
+        .def_property_readonly("n_patterns", &patterns::np, "Number of patterns.")
+        .def_property_readonly("n_inputs", &patterns::ni, "Width of the input vectors.")
+        .def_property_readonly("n_outputs", &patterns::no, "Width of the target vectors.")
+        .def("__len__", &patterns::np, "Number of patterns.")
+        .def_property_readonly(
+            "inputs", [](const patterns& p) { return rows_copy(p.vi(), p.np(), p.ni()); },
+            "A copy of the input vectors, shape (n_patterns, n_inputs).")
+        .def_property_readonly(
+            "targets", [](const patterns& p) { return rows_copy(p.vo(), p.np(), p.no()); },
+            "A copy of the target vectors, shape (n_patterns, n_outputs).")
+        .def(
+            "input_view",
+            [](py::object self, int i) {
+                const patterns& p = self.cast<const patterns&>();
+                return row_view(p.vi(), p.np(), p.ni(), i, self);
+            },
+            py::arg("i"),
+            "A writable view of input vector i, shape (n_inputs,): writing to it changes "
+            "the base. The view keeps the base alive. IndexError when i is out of range.")
+        .def(
+            "target_view",
+            [](py::object self, int i) {
+                const patterns& p = self.cast<const patterns&>();
+                return row_view(p.vo(), p.np(), p.no(), i, self);
+            },
+            py::arg("i"),
+            "A writable view of target vector i, shape (n_outputs,), as input_view.")
+        .def("__repr__", [](const patterns& p) {
+            return "PatternBase(" + std::to_string(p.np()) + " patterns, " +
+                   std::to_string(p.ni()) + " inputs, " + std::to_string(p.no()) + " outputs)";
+        });
+}
+
+}  // namespace ruzoduvuz::python

@@ -1,0 +1,39 @@
+"""Shared fixtures: the C++ reference program and small data sets."""
+
+import os
+import subprocess
+
+import numpy as np
+import pytest
+
+import ruzoduvuz
+
+
+@pytest.fixture(autouse=True)
+def quiet_and_seeded():
+    """Every test starts quiet, and gives the clock back when it is done."""
+    ruzoduvuz.show_messages(False)
+    yield
+    ruzoduvuz.show_messages(False)
+    ruzoduvuz.unseed()
+
+
+@pytest.fixture
+def reference():
+    """Runs the C++ reference program with the given arguments; its output."""
+    program = os.environ["RUZODUVUZ_REFERENCE"]
+
+    def run(*args):
+        done = subprocess.run([program, *map(str, args)], capture_output=True,
+                              text=True, check=True)
+        return done.stdout
+
+    return run
+
+
+@pytest.fixture
+def xor():
+    """The four XOR patterns as (inputs, targets)."""
+    inputs = np.array([[0, 0], [0, 1], [1, 0], [1, 1]], dtype=float)
+    targets = np.array([[0], [1], [1], [0]], dtype=float)
+    return inputs, targets

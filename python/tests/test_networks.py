@@ -1,0 +1,233 @@
+"""Perceptrons and generic networks: building, parameters, training,
+evaluation, SNNS files and the errors they raise."""
+
+import pathlib
+
+import numpy as np
+import pytest
+
+import ruzoduvuz
+
+
+def trained_xor(xor, seed=11, cycles=50):
+    """A 2-3-1 perceptron with seeded random weights trained on XOR."""
+    ruzoduvuz.seed(seed)
+    net = ruzoduvuz.Perceptron([2, 3, 1], name="xor")
+    net.randomize(-1, 1)
+    errors = net.train(*xor, cycles=cycles, rate=0.5)
+    return net, errors
+
+
+def test_perceptron_layout():
+    net = ruzoduvuz.Perceptron([2, 3, 1], name="n")
+    assert net.layer_sizes == [2, 3, 1]
+    assert (net.n_units, net.n_inputs, net.n_outputs) == (6, 2, 1)
+    np.testing.assert_array_equal(net.unit_types, [0, 0, 1, 1, 1, 2])
+    assert [w.shape for w in net.layer_weights] == [(3, 2), (1, 3)]
+    assert [b.shape for b in net.layer_biases] == [(3,), (1,)]
+    assert net.name == "n"
+
+
+@pytest.mark.parametrize("sizes, message", [
+    ([], "at least 2 layers"),
+    ([4], "at least 2 layers"),
+    ([2, 0, 1], "at least 1 unit"),
+    ([2, -1], "at least 1 unit"),
+])
+def test_perceptron_refuses_sizes(sizes, message):
+    with pytest.raises(ValueError, match=message):
+        ruzoduvuz.Perceptron(sizes)
+
+
+def test_weights_mark_absent_links_with_nan():
+    net = ruzoduvuz.Perceptron([2, 1])
+    net.layer_weights = [np.array([[0.25, -0.5]])]
+    w = net.weights
+    assert w.shape == (3, 3)
+    np.testing.assert_array_equal(w[2, :2], [0.25, -0.5])
+    assert np.isnan(w[:2]).all() and np.isnan(w[2, 2])
+
+
+@pytest.mark.parametrize("row, col, value, message", [
+    (0, 1, 1.0, r"weights\[0, 1\] must be NaN: there is no such link"),
+    (2, 0, np.nan, r"weights\[2, 0\] must be a number: the link exists"),
+])
+def test_weights_refuse_values_that_do_not_match_the_links(row, col, value, message):
+    net = ruzoduvuz.Perceptron([2, 1])
+    w = net.weights
+    w[2, :2] = 1.0
+    w[row, col] = value
+    with pytest.raises(ValueError, match=message):
+        net.weights = w
+    np.testing.assert_array_equal(net.layer_weights[0], [[0.0, 0.0]])
+
+
+def test_forward_pass_by_hand():
+    net = ruzoduvuz.Perceptron([2, 1])
+    net.layer_weights = [[[1.0, -2.0]]]
+    net.layer_biases = [[0.5]]
+    out = net.predict([[1, 1], [3, 0]])
+    expected = 1 / (1 + np.exp(-np.array([[1 - 2 + 0.5], [3 + 0.5]])))
+    np.testing.assert_allclose(out, expected, rtol=0, atol=1e-15)
+
+
+@pytest.mark.parametrize("inputs, error, message", [
+    (np.zeros((4, 3)), ValueError, "inputs must have 2 columns, not 3"),
+    (np.zeros(2), ValueError, "inputs must be a 2-D array, not 1-D"),
+    (np.array([["a", "b"]]), TypeError, "inputs must hold numbers"),
+    ([[1 + 1j, 0]], TypeError, "inputs must hold numbers"),
+])
+def test_predict_refuses_bad_arrays(inputs, error, message):
+    with pytest.raises(error, match=message):
+        ruzoduvuz.Perceptron([2, 1]).predict(inputs)
+
+
+@pytest.mark.parametrize("inputs", [
+    [[0, 1], [1, 1]],
+    np.array([[0, 1], [1, 1]], dtype=np.int32),
+    np.array([[0, 1], [1, 1]], dtype=np.float32),
+    np.array([[False, True], [True, True]]),
+    np.asfortranarray(np.array([[0.0, 1.0], [1.0, 1.0]])),
+])
+def test_predict_converts_numbers_as_numpy_does(inputs, xor):
+    net, _ = trained_xor(xor)
+    np.testing.assert_array_equal(net.predict(inputs), net.predict(np.array([[0.0, 1.0], [1.0, 1.0]])))
+
+
+def test_training_is_reproducible_with_a_seed(xor):
+    first, errors1 = trained_xor(xor)
+    second, errors2 = trained_xor(xor)
+    np.testing.assert_array_equal(errors1, errors2)
+    np.testing.assert_array_equal(first.weights, second.weights)
+    assert errors1.shape == (50,)
+
+
+def test_training_from_a_pattern_base_equals_training_from_arrays(xor):
+    _, from_arrays = trained_xor(xor)
+    ruzoduvuz.seed(11)
+    net = ruzoduvuz.Perceptron([2, 3, 1])
+    net.randomize(-1, 1)
+    from_base = net.train(ruzoduvuz.PatternBase(*xor), cycles=50, rate=0.5)
+    np.testing.assert_array_equal(from_arrays, from_base)
+
+
+def test_callback_sees_every_cycle_and_can_stop(xor):
+    seen = []
+
+    def on_cycle(cycle, error):
+        seen.append((cycle, error))
+        return cycle < 4
+
+    net = ruzoduvuz.Perceptron([2, 2, 1])
+    errors = net.train(*xor, cycles=100, rate=0.1, callback=on_cycle)
+    assert [c for c, _ in seen] == [0, 1, 2, 3, 4]
+    np.testing.assert_array_equal(errors, [e for _, e in seen])
+
+
+def test_callback_exception_propagates(xor):
+    def on_cycle(cycle, error):
+        raise KeyError("stop here")
+
+    with pytest.raises(KeyError, match="stop here"):
+        ruzoduvuz.Perceptron([2, 1]).train(*xor, cycles=3, rate=0.1, callback=on_cycle)
+
+
+@pytest.mark.parametrize("kwargs, error, message", [
+    (dict(targets=np.zeros((4, 2))), ValueError, "1 outputs, the patterns 2 and 2"),
+    (dict(targets=np.zeros((3, 1))), ValueError, "targets must have 4 rows, not 3"),
+    (dict(targets=None), TypeError, "inputs need their targets"),
+])
+def test_training_refuses_bad_data(kwargs, error, message, xor):
+    net = ruzoduvuz.Perceptron([2, 1])
+    with pytest.raises(error, match=message):
+        net.train(xor[0], cycles=1, rate=0.1, **kwargs)
+
+
+@pytest.mark.parametrize("kind, command", [
+    (ruzoduvuz.Perceptron, "copy-perceptron"),
+    (ruzoduvuz.Network, "copy-net"),
+])
+def test_files_read_and_written_as_cpp_does_byte_for_byte(tmp_path, reference, xor, kind,
+                                                           command):
+    net, _ = trained_xor(xor)
+    net.save(tmp_path / "python.net")
+    # Each side reads the other's file and writes it again: the same bytes.
+    reference(command, tmp_path / "python.net", tmp_path / "cpp.net")
+    kind.load(tmp_path / "python.net").save(tmp_path / "python-again.net")
+    assert (tmp_path / "python-again.net").read_bytes() == (tmp_path / "cpp.net").read_bytes()
+    reference(command, tmp_path / "cpp.net", tmp_path / "cpp-again.net")
+    kind.load(tmp_path / "cpp.net").save(tmp_path / "from-cpp.net")
+    assert (tmp_path / "from-cpp.net").read_bytes() == (tmp_path / "cpp-again.net").read_bytes()
+
+
+def test_predictions_equal_the_cpp_evaluation_bit_for_bit(tmp_path, reference, xor):
+    net, _ = trained_xor(xor)
+    net.save(tmp_path / "n.net")
+    ruzoduvuz.PatternBase(*xor).save(tmp_path / "p.pat")
+    lines = reference("predict", tmp_path / "n.net", tmp_path / "p.pat").split("\n")
+    cpp = np.array([[float.fromhex(v) for v in line.split()] for line in lines if line])
+    ours = ruzoduvuz.Perceptron.load(tmp_path / "n.net").predict(xor[0])
+    assert ours.tobytes() == cpp.tobytes()
+
+
+def test_training_equals_the_cpp_training(tmp_path, reference, xor):
+    ruzoduvuz.seed(0)
+    start = ruzoduvuz.Perceptron([2, 3, 1])
+    start.randomize(-1, 1)
+    start.save(tmp_path / "start.net")
+    ruzoduvuz.PatternBase(*xor).save(tmp_path / "p.pat")
+    out = reference("train", tmp_path / "start.net", tmp_path / "p.pat", 20, 0.5, 9,
+                    tmp_path / "cpp.net")
+    cpp_errors = [float.fromhex(v) for v in out.split()]
+    net = ruzoduvuz.Perceptron.load(tmp_path / "start.net")
+    ruzoduvuz.seed(9)
+    errors = net.train(ruzoduvuz.PatternBase.load(tmp_path / "p.pat"), cycles=20, rate=0.5)
+    net.save(tmp_path / "python.net")
+    assert errors.tolist() == cpp_errors
+    assert (tmp_path / "python.net").read_bytes() == (tmp_path / "cpp.net").read_bytes()
+
+
+def test_generic_network_loads_what_the_perceptron_saved(tmp_path, xor):
+    net, _ = trained_xor(xor)
+    net.save(str(tmp_path / "n.net"))
+    generic = ruzoduvuz.Network.load(str(tmp_path / "n.net").encode())
+    layered = ruzoduvuz.Perceptron.load(tmp_path / "n.net")
+    np.testing.assert_array_equal(generic.weights, layered.weights)
+    np.testing.assert_array_equal(generic.biases, layered.biases)
+    np.testing.assert_allclose(generic.weights, net.weights, rtol=1e-4)
+    np.testing.assert_array_equal(generic.predict(xor[0]), layered.predict(xor[0]))
+
+
+@pytest.mark.parametrize("kind, content, error, message", [
+    (ruzoduvuz.Network, None, OSError, "introuvable"),
+    (ruzoduvuz.Network, b"not a network\n", ruzoduvuz.FormatError, "Chargement du reseau"),
+    (ruzoduvuz.Perceptron, None, OSError, "Ouverture de .* impossible"),
+    (ruzoduvuz.Perceptron, b"not a network\n", ruzoduvuz.FormatError, "Erreur dans la lecture"),
+])
+def test_load_errors(tmp_path, kind, content, error, message):
+    path = tmp_path / "n.net"
+    if content is not None:
+        path.write_bytes(content)
+    with pytest.raises(error, match=message):
+        kind.load(path)
+
+
+def test_format_error_is_a_value_error_and_a_module_error():
+    assert issubclass(ruzoduvuz.FormatError, ValueError)
+    assert issubclass(ruzoduvuz.FormatError, ruzoduvuz.Error)
+    assert issubclass(ruzoduvuz.FatalError, ruzoduvuz.Error)
+
+
+def test_save_error(tmp_path):
+    with pytest.raises(OSError):
+        ruzoduvuz.Perceptron([1, 1]).save(tmp_path / "missing" / "n.net")
+
+
+def test_quiet_by_default_and_shown_on_request(tmp_path, capsys):
+    path = pathlib.Path(tmp_path / "n.net")
+    ruzoduvuz.Perceptron([1, 1]).save(path)
+    ruzoduvuz.Network.load(path)
+    assert capsys.readouterr() == ("", "")
+    ruzoduvuz.show_messages(True)
+    ruzoduvuz.Network.load(path)
+    assert "Chargement du reseau" in capsys.readouterr().out

@@ -1,0 +1,57 @@
+// Counting the lines up to a position of a seekable stream.
+#include "util/line_report.h"
+
+#include <istream>
+#include <ostream>
+
+#include "util/messages.h"
+
+namespace ruzoduvuz {
+
+std::streamoff read_offset(std::istream& is)
+{
+    std::streambuf* const buffer = is.rdbuf();
+    if (!buffer)
+        return -1;
+    return std::streamoff(buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in));
+}
+
+long long line_at(std::istream& is, std::streamoff start, std::streamoff at)
+{
+    std::streambuf* const buffer = is.rdbuf();
+    if (!buffer || start < 0 || at < start)
+        return 0;
+    const std::streamoff here = read_offset(is);
+    if (here < 0 || std::streamoff(buffer->pubseekpos(start, std::ios_base::in)) != start)
+        return 0;
+    long long line = 1;
+    for (std::streamoff k = start; k < at; ++k) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            break;
+        if (c == '\n')
+            ++line;
+    }
+    buffer->pubseekpos(here, std::ios_base::in);
+    return line;
+}
+
+void report_line(std::istream& is, std::streamoff start, std::streamoff at,
+                 const std::string& reason)
+{
+    const long long line = line_at(is, start, at);
+    std::ostream& out = message_out();
+    out << "Ligne ";
+    if (line > 0)
+        out << line;
+    else
+        out << '?';
+    out << " : " << reason << ".\n";
+}
+
+void report_here(std::istream& is, std::streamoff start, const std::string& reason)
+{
+    report_line(is, start, read_offset(is), reason);
+}
+
+}  // namespace ruzoduvuz
