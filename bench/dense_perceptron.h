@@ -6,12 +6,14 @@
 #ifndef BENCH_DENSE_PERCEPTRON_H
 #define BENCH_DENSE_PERCEPTRON_H
 
+#include "flavour.h"
 #include "perceptron_case.h"
 
 #include <vector>
 
 namespace bench {
 
+template <flavour F>
 class dense_perceptron {
 public:
     explicit dense_perceptron(const perceptron_case& c);
@@ -30,6 +32,9 @@ private:
     perceptron_case w_;  // weights and biases (no patterns), updated in place
     std::vector<double> hidden_, output_, hidden_error_;
 };
+
+extern template class dense_perceptron<flavour::baseline>;
+extern template class dense_perceptron<flavour::native>;
 
 }  // namespace bench
 

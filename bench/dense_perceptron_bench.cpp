@@ -1,5 +1,5 @@
 // The reference kernel on the same weights, patterns and presentation order
-// as the library's perceptron benchmarks.
+// as the library's perceptron benchmarks, in both flavours.
 #include "dense_perceptron.h"
 #include "names.h"
 #include "perceptron_case.h"
@@ -15,9 +15,10 @@ namespace {
 
 // True when the reference and the layered perceptron agree, to rounding, on
 // the outputs of every pattern and after one gradient step on each.
+template <flavour F>
 bool same_arithmetic(const perceptron_case& c)
 {
-    dense_perceptron reference(c);
+    dense_perceptron<F> reference(c);
     ruzoduvuz::mlp<double, double> m("check", 3, layer_sizes());
     set_weights(m, c);
     const ruzoduvuz::pat<double> base = make_base(c);
@@ -35,14 +36,15 @@ bool same_arithmetic(const perceptron_case& c)
     return true;
 }
 
+template <flavour F>
 void train_reference(benchmark::State& state)
 {
     const perceptron_case& c = shared_case();
-    if (!same_arithmetic(c)) {
+    if (!same_arithmetic<F>(c)) {
         state.SkipWithError("the reference does not compute what the perceptron computes");
         return;
     }
-    dense_perceptron n(c);
+    dense_perceptron<F> n(c);
     std::vector<int> order(n_patterns);
     double err = 0;
     for (auto _ : state) {
@@ -57,10 +59,11 @@ void train_reference(benchmark::State& state)
     set_rate(state, names::updates, 1e-6 * n_links * n_patterns);
 }
 
+template <flavour F>
 void forward_reference(benchmark::State& state)
 {
     const perceptron_case& c = shared_case();
-    dense_perceptron n(c);
+    dense_perceptron<F> n(c);
     for (auto _ : state) {
         for (int p = 0; p < n_patterns; ++p) n.forward(&c.inputs[p * n_inputs]);
         benchmark::DoNotOptimize(n.outputs().back());
@@ -68,8 +71,18 @@ void forward_reference(benchmark::State& state)
     set_rate(state, names::evaluations, 1e-6 * n_links * n_patterns);
 }
 
-BENCHMARK(train_reference)->Name(names::dense_train)->Unit(benchmark::kMillisecond);
-BENCHMARK(forward_reference)->Name(names::dense_forward)->Unit(benchmark::kMillisecond);
+BENCHMARK(train_reference<flavour::baseline>)
+    ->Name(names::dense_train)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(train_reference<flavour::native>)
+    ->Name(names::dense_train_native)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(forward_reference<flavour::baseline>)
+    ->Name(names::dense_forward)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(forward_reference<flavour::native>)
+    ->Name(names::dense_forward_native)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -60,7 +60,7 @@ fann_ptr make_network(const perceptron_case& c)
 bool same_network(fann* ann, const perceptron_case& c, std::vector<double>& inputs)
 {
     if (fann_get_total_connections(ann) != static_cast<unsigned>(n_links)) return false;
-    dense_perceptron reference(c);
+    dense_perceptron<flavour::baseline> reference(c);
     for (int p = 0; p < n_patterns; ++p) {
         reference.forward(&c.inputs[p * n_inputs]);
         const double* out = fann_run(ann, &inputs[p * n_inputs]);

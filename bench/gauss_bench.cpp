@@ -1,5 +1,6 @@
 // learnAll on a network of 256 kernels of dimension 16 with one width per
-// coordinate, beside the reference loop on the same kernels and examples.
+// coordinate, beside the reference loop (in both flavours) on the same
+// kernels and examples.
 #include "gauss_reference.h"
 #include "names.h"
 #include "rate.h"
@@ -63,6 +64,7 @@ void learn_all(benchmark::State& state)
     set_rate(state, names::examples, 1);
 }
 
+template <flavour F>
 void learn_all_reference(benchmark::State& state)
 {
     const samples s = make_samples();
@@ -75,7 +77,7 @@ void learn_all_reference(benchmark::State& state)
         sigmas.insert(sigmas.end(), kernel.sigma, kernel.sigma + dim);
         weights.push_back(net.weight(g));
     }
-    gauss_reference reference(dim, std::move(centers), std::move(sigmas), std::move(weights));
+    gauss_reference<F> reference(dim, std::move(centers), std::move(sigmas), std::move(weights));
     unsigned i = 0;
     for (auto _ : state) {
         const unsigned k = i++ % n_samples;
@@ -85,7 +87,8 @@ void learn_all_reference(benchmark::State& state)
 }
 
 BENCHMARK(learn_all)->Name(names::gauss_learn);
-BENCHMARK(learn_all_reference)->Name(names::gauss_learn_ref);
+BENCHMARK(learn_all_reference<flavour::baseline>)->Name(names::gauss_learn_ref);
+BENCHMARK(learn_all_reference<flavour::native>)->Name(names::gauss_learn_native);
 
 }  // namespace
 

@@ -4,10 +4,13 @@
 #ifndef BENCH_GAUSS_REFERENCE_H
 #define BENCH_GAUSS_REFERENCE_H
 
+#include "flavour.h"
+
 #include <vector>
 
 namespace bench {
 
+template <flavour F>
 class gauss_reference {
 public:
     // n kernels of dim coordinates: centers[i * dim + k], sigmas[i * dim + k]
@@ -23,6 +26,9 @@ private:
     std::vector<double> centers_, sigmas_, weights_;
     std::vector<double> response_;  // exp(-D_i) of the forward pass
 };
+
+extern template class gauss_reference<flavour::baseline>;
+extern template class gauss_reference<flavour::native>;
 
 }  // namespace bench
 

@@ -1,5 +1,6 @@
 // Learning steps and winner searches of a 20 x 20 map of 16-component code
-// vectors, beside the reference loop on the same code vectors and inputs.
+// vectors, beside the reference loop (in both flavours) on the same code
+// vectors and inputs.
 #include "kohonen_reference.h"
 #include "names.h"
 #include "rate.h"
@@ -37,14 +38,15 @@ Kohonen make_map()
     return map;
 }
 
-kohonen_reference reference_of(const Kohonen& map)
+template <flavour F>
+kohonen_reference<F> reference_of(const Kohonen& map)
 {
     std::vector<double> coords, vects;
     for (const VectCode* v : map.VectCodes) {
         coords.insert(coords.end(), v->Coord.begin(), v->Coord.end());
         vects.insert(vects.end(), v->Vect.begin(), v->Vect.end());
     }
-    return kohonen_reference(static_cast<int>(map.NDim), static_cast<int>(map.NCDim),
+    return kohonen_reference<F>(static_cast<int>(map.NDim), static_cast<int>(map.NCDim),
                              std::move(coords), std::move(vects), map.LearnRay, map.LearnFactor);
 }
 
@@ -57,10 +59,11 @@ void learn(benchmark::State& state)
     set_rate(state, names::steps, 1);
 }
 
+template <flavour F>
 void learn_reference(benchmark::State& state)
 {
     const auto samples = make_samples();
-    kohonen_reference map = reference_of(make_map());
+    kohonen_reference<F> map = reference_of<F>(make_map());
     unsigned i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(map.learn(samples[i++ % n_samples].data()));
     set_rate(state, names::steps, 1);
@@ -75,10 +78,11 @@ void find_winner(benchmark::State& state)
     set_rate(state, names::steps, 1);
 }
 
+template <flavour F>
 void find_winner_reference(benchmark::State& state)
 {
     const auto samples = make_samples();
-    const kohonen_reference map = reference_of(make_map());
+    const kohonen_reference<F> map = reference_of<F>(make_map());
     unsigned i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(map.find_winner(samples[i++ % n_samples].data()));
@@ -86,9 +90,11 @@ void find_winner_reference(benchmark::State& state)
 }
 
 BENCHMARK(learn)->Name(names::kohonen_learn);
-BENCHMARK(learn_reference)->Name(names::kohonen_learn_ref);
+BENCHMARK(learn_reference<flavour::baseline>)->Name(names::kohonen_learn_ref);
+BENCHMARK(learn_reference<flavour::native>)->Name(names::kohonen_learn_native);
 BENCHMARK(find_winner)->Name(names::kohonen_winner);
-BENCHMARK(find_winner_reference)->Name(names::kohonen_winner_ref);
+BENCHMARK(find_winner_reference<flavour::baseline>)->Name(names::kohonen_winner_ref);
+BENCHMARK(find_winner_reference<flavour::native>)->Name(names::kohonen_winner_native);
 
 }  // namespace
 

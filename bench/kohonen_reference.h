@@ -4,10 +4,13 @@
 #ifndef BENCH_KOHONEN_REFERENCE_H
 #define BENCH_KOHONEN_REFERENCE_H
 
+#include "flavour.h"
+
 #include <vector>
 
 namespace bench {
 
+template <flavour F>
 class kohonen_reference {
 public:
     // n code vectors of ndim coordinates and ncdim components, copied from
@@ -26,6 +29,9 @@ private:
     std::vector<double> coords_, vects_;
     double ray_, factor_;
 };
+
+extern template class kohonen_reference<flavour::baseline>;
+extern template class kohonen_reference<flavour::native>;
 
 }  // namespace bench
 

@@ -9,8 +9,9 @@ namespace bench {
 
 namespace {
 
-// ours / other >= at_least, both read from the same counter; or, when other
-// is null, ours' time per iteration <= at_most seconds.
+// ours / other >= at_least, both read from the same counter (at_least 0: the
+// ratio is shown, nothing is asked of it); or, when other is null, ours'
+// time per iteration <= at_most seconds.
 struct target {
     const char* what;
     const char* ours;
@@ -21,13 +22,18 @@ struct target {
 };
 
 const target targets[] = {
-    {"perceptron training / FANN", names::mlp_train, names::fann_train, names::updates, 1.5, 0},
+    {"perceptron training / FANN", names::mlp_train, names::fann_train, names::updates, 2.0, 0},
     {"perceptron training / reference", names::mlp_train, names::dense_train, names::updates, 0.3, 0},
-    {"perceptron forward / fann_run", names::mlp_forward, names::fann_forward, names::evaluations, 1.0, 0},
+    {"perceptron training / native ref.", names::mlp_train, names::dense_train_native, names::updates, 0.4, 0},
+    {"perceptron forward / fann_run", names::mlp_forward, names::fann_forward, names::evaluations, 1.3, 0},
     {"perceptron forward / reference", names::mlp_forward, names::dense_forward, names::evaluations, 0.3, 0},
+    {"perceptron forward / native ref.", names::mlp_forward, names::dense_forward_native, names::evaluations, 0, 0},
+    {"whole-base evaluation / dgemm", names::mlp_batch, names::blas_batch, names::evaluations, 0.8, 0},
     {"generic network training / FANN", names::net_train, names::fann_train, names::updates, 1.0, 0},
     {"Kohonen Learn / reference", names::kohonen_learn, names::kohonen_learn_ref, names::steps, 0.7, 0},
+    {"Kohonen Learn / native ref.", names::kohonen_learn, names::kohonen_learn_native, names::steps, 0.6, 0},
     {"Gaussian learnAll / reference", names::gauss_learn, names::gauss_learn_ref, names::examples, 0.5, 0},
+    {"Gaussian learnAll / native ref.", names::gauss_learn, names::gauss_learn_native, names::examples, 0.7, 0},
     {"pattern file load / from_chars", names::pattern_load, names::pattern_parse, names::megabytes, 1.0 / 3, 0},
     {"map file load / from_chars", names::map_load, names::map_parse, names::megabytes, 1.0 / 3, 0},
     {"network file load / from_chars", names::network_load, names::network_parse, names::megabytes, 1.0 / 5, 0},
@@ -92,8 +98,10 @@ int print_targets(const recording_reporter& results, std::ostream& os)
         }
         const std::string unit = std::string(" ") + t.counter;
         const bool pass = a / b >= t.at_least;
+        const bool asked = t.at_least > 0;
         print_row(os, t.what, number("%.4g", a) + unit, number("%.4g", b) + unit,
-                  number("%.2f", a / b), number(">= %.2f", t.at_least), pass ? "pass" : "FAIL");
+                  number("%.2f", a / b), asked ? number(">= %.2f", t.at_least) : "",
+                  asked ? (pass ? "pass" : "FAIL") : "shown");
         missed += !pass;
     }
     return missed;

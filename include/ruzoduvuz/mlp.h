@@ -14,8 +14,12 @@ namespace ruzoduvuz {
 /// the sizes of the layers before it; layer 0 holds the inputs and the last
 /// layer the outputs. The table is meaningful while its entries add up to nu()
 /// and the units are in layer order, as init, trie and the per-layer edits
-/// keep them. Messages go to standard output, except Reduction's, which goes
-/// to standard error. Status results: 0 success, 1 refusal.
+/// keep them. Once a graph-level edit leaves a table that does not add up to
+/// nu(), the per-layer edits refuse (1 where they give a status) with "La
+/// table des couches ne correspond pas au reseau." and change nothing, and
+/// get_neur(k, a) gives -1, until trie() rebuilds the table. Messages go to
+/// standard output, except Reduction's, which goes to standard error. Status
+/// results: 0 success, 1 refusal.
 template <class T, class U>
 class mlp : public net<T, U> {
 public:
@@ -130,8 +134,15 @@ public:
     int* couch() const { return couch_.get(); }
 
 private:
+    /// A copy of couch[0..nc-1] (null for nc <= 0).
+    static std::unique_ptr<int[]> table_copy(const int* couch, int nc);
     /// Replaces the layer table by a copy of couch[0..nc-1] (none for nc <= 0).
     void set_table(const int* couch, int nc);
+    /// Whether the layer table has no negative size and adds up to nu().
+    bool table_matches() const;
+    /// table_matches(); false with "La table des couches ne correspond pas
+    /// au reseau." otherwise.
+    bool table_usable() const;
     /// Number of the first unit of layer k (the sum of the sizes before it).
     int layer_start(int k) const;
     /// Gives every unit of layer k type t.

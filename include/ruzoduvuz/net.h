@@ -18,7 +18,9 @@ class pat;
 /// numbered from 0; lists are kept in ascending order of target by add_link,
 /// pmc and load. Status results: 0 success, 1 refusal; messages go to standard
 /// output. Virtual operations are called through the virtual table, so that a
-/// derived class (mlp) takes part.
+/// derived class (mlp) takes part. Should an allocation fail (std::bad_alloc),
+/// every operation leaves a network whose counts match its arrays and whose
+/// lists name its own units; init, pmc and assignment leave it as it was.
 template <class T, class U>
 class net {
 public:
@@ -58,6 +60,8 @@ public:
     /// add_neur does. 1 (nothing changed) when k is outside 0 .. nu()-1.
     virtual int del_neur(int k);
     /// Adds a list of n fresh elements for target ta in ascending place; 0.
+    /// A ta outside 0 .. nu()-1 is refused: "Pas de neurone <ta> dans le
+    /// reseau.\n", 1, nothing changed.
     /// A target with a list already: "Le lien vers <ta> existe deja.\n", that
     /// list reset to n fresh elements, result 1.
     virtual int add_link(int ta, int n);
@@ -67,6 +71,7 @@ public:
     virtual int del_link(int ta);
     /// Adds a link org -> ta with weight w to ta's list (an existing link only
     /// gets the weight, with the list's message); 0, or 1 when ta has no list.
+    /// A ta or org outside 0 .. nu()-1 is refused as add_link refuses it.
     virtual int add_le(int ta, int org, U w);
     /// Removes the link org -> ta, and the list once empty; 0. 1 when ta has
     /// no list, or (with the list's message) no link from org.
@@ -109,7 +114,7 @@ public:
     /// Shows the outputs of the output units on standard output; leaves the
     /// precision of standard output at 5.
     virtual void af_out(int verbose) const;
-    /// Estimate of the bytes save() writes.
+    /// Estimate of the bytes save() writes; INT_MAX when it does not fit an int.
     virtual int bytesize() const;
     /// Gradient step on list k (a valid index) with error term e and rate r;
     /// returns the derivative o(1 - o) of the target's output.
@@ -123,7 +128,8 @@ public:
 
     net& operator+=(const unit<T>& v);       ///< add_neur with v's fields
     net& operator-=(const unit<T>& v);       ///< del_neur(get_neur(v))
-    net& operator+=(const neur_link<U>& s);  ///< add_link, then s's elements
+    /// add_link, then s's elements; s may be one of this network's own lists.
+    net& operator+=(const neur_link<U>& s);
     net operator+(const unit<T>& v) const;
     net operator-(const unit<T>& v) const;
     net operator+(const neur_link<U>& s) const;

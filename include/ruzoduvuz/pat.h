@@ -15,7 +15,7 @@ namespace ruzoduvuz {
 template <class T>
 class pat {
 public:
-    /// init(nm, np, ni, no): np patterns whose values are unset.
+    /// init(nm, np, ni, no): np patterns whose values are 0.
     pat(const char* nm, int np, int ni, int no);
     /// load(file). A file that fails before its header leaves name "",
     /// no patterns and widths 0.
@@ -26,9 +26,9 @@ public:
     ~pat();
 
     /// Releases what the base held, then makes np patterns of ni inputs and
-    /// no outputs, values unset.
+    /// no outputs, every value 0.
     void init(const char* nm, int np, int ni, int no);
-    /// Keeps the first min(n, np()) patterns; new ones have unset values.
+    /// Keeps the first min(n, np()) patterns; new ones hold zeros.
     void set_np(int n);
     /// Appends a pattern, copying ni() values from in and no() from out.
     void add(const T* in, const T* out);

@@ -16,5 +16,6 @@
 #include <ruzoduvuz/cchar.h>
 #include <ruzoduvuz/maths.h>
 #include <ruzoduvuz/messages.h>
+#include <ruzoduvuz/simd.h>
 
 #endif

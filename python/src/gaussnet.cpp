@@ -91,7 +91,7 @@ array train(GaussNet& n, py::handle inputs, py::handle targets, const std::strin
     return out;
 }
 
-array predict(GaussNet& n, py::handle inputs)
+array predict(const GaussNet& n, py::handle inputs)
 {
     array x = inputs_arg(n, inputs);
     const py::ssize_t rows = x.shape(0);
@@ -101,7 +101,7 @@ array predict(GaussNet& n, py::handle inputs)
         std::vector<double> row(n.dim);
         for (py::ssize_t i = 0; i < rows; ++i) {
             std::copy(x.data(i, 0), x.data(i, 0) + n.dim, row.begin());
-            y[i] = n.learnWeights(row, 0.0, 0.0, 0.0, 0.0);
+            y[i] = n.eval(row);
         }
     });
     return out;
@@ -248,6 +248,31 @@ void bind_gaussnet(py::module_& m)
             "cycle", [](const GaussNet& n) { return n.priv->cycle; },
             [](GaussNet& n, unsigned c) { n.priv->cycle = c; },
             "Countdown of the alternating schedule.")
+        .def_property_readonly("sigma_floor_count", &GaussNet::sigmaFloorCount,
+                               "How many times a width step left a width at 0 or below and "
+                               "the width was set to 1e-30 instead.")
+        .def(
+            "save",
+            [](const GaussNet& n, py::handle path) {
+                const std::string file = path_arg(path);
+                if (!call([&] { return n.save(file.c_str()); }))
+                    refuse(refusal::file, "cannot write the network file " + file);
+            },
+            py::arg("path"),
+            "Writes the network file, every real in the shortest text that reads back the "
+            "same. OSError when it cannot be written.")
+        .def_static(
+            "load",
+            [](py::handle path) {
+                const std::string file = path_arg(path);
+                auto n = std::make_unique<GaussNet>();
+                if (!call([&] { return n->load(file.c_str()); }))
+                    refuse_load(file, "cannot load the network file " + file);
+                return n;
+            },
+            py::arg("path"),
+            "Reads a network file. OSError when it cannot be read, FormatError when it is "
+            "not a Gaussian network file.")
         .def_property_static(
             "cycle_period", [](py::object) { return GaussNet::CyclePeriod; },
             [](py::object, unsigned p) { GaussNet::CyclePeriod = p; },

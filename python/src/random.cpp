@@ -1,41 +1,65 @@
-// The seed of every draw the library makes.
+// The seed of every draw the library makes from Python.
 #include "bindings.h"
 #include "common.h"
 
 #include <ruzoduvuz/random.h>
 
 #include <atomic>
-#include <cstdlib>
+#include <ctime>
 
 namespace ruzoduvuz::python {
 
 namespace {
 
-std::atomic<unsigned> fixed_seed{0};
+// The seed of the calling thread when it chose one, else the seed chosen
+// last by any thread, else the clock.
+thread_local bool thread_seeded = false;
+thread_local unsigned thread_seed = 0;
+std::atomic<bool> process_seeded{false};
+std::atomic<unsigned> process_seed{0};
 
 unsigned seed_source()
 {
-    return fixed_seed.load();
+    if (thread_seeded)
+        return thread_seed;
+    if (process_seeded.load())
+        return process_seed.load();
+    return static_cast<unsigned>(std::time(nullptr));
 }
 
 }  // namespace
 
 void bind_random(py::module_& m)
 {
+    // Each thread draws from its own generator: Python threads that train at
+    // once draw what they would draw alone, and the C library's rand() of the
+    // interpreter and other extensions is left alone.
+    set_thread_random(true);
+    set_seed_source(seed_source);
     m.def(
         "seed",
         [](unsigned long long value) {
-            fixed_seed.store(static_cast<unsigned>(value));
-            set_seed_source(seed_source);
-            std::srand(static_cast<unsigned>(value));
+            const auto seed = static_cast<unsigned>(value);
+            thread_seed = seed;
+            thread_seeded = true;
+            process_seed.store(seed);
+            process_seeded.store(true);
+            thread_srand(seed);
         },
         py::arg("value"),
-        "Fixes the library's draws: every later reseeding (random weights, training "
-        "runs) uses value instead of the clock, and the generator is seeded with it now. "
-        "value is taken modulo 2**32.");
+        "Fixes the library's draws in the calling thread: every later reseeding there "
+        "(random weights, training runs, the first draw for a map) uses value instead of "
+        "the clock, and the thread's generator is seeded with value now. Threads that "
+        "never call seed() take the value given last by any thread. value is taken "
+        "modulo 2**32.");
     m.def(
-        "unseed", [] { set_seed_source(nullptr); },
-        "Gives the reseedings back to the clock, as without seed().");
+        "unseed",
+        [] {
+            thread_seeded = false;
+            process_seeded.store(false);
+        },
+        "Gives the reseedings of the calling thread, and of threads that never called "
+        "seed(), back to the clock.");
 }
 
 }  // namespace ruzoduvuz::python

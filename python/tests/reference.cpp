@@ -2,9 +2,10 @@
 // module writes and reads, and evaluates networks, so that the tests compare
 // both sides byte for byte and bit for bit.
 //
-//   reference copy-net|copy-perceptron|copy-patterns|copy-map IN OUT
+//   reference copy-net|copy-perceptron|copy-patterns|copy-map|copy-gauss IN OUT
 //   reference predict NETWORK PATTERNS    one line per pattern, outputs in %a
 //   reference train NETWORK PATTERNS CYCLES RATE SEED OUT
+#include <ruzoduvuz/gaussnet.h>
 #include <ruzoduvuz/kohonen.h>
 #include <ruzoduvuz/messages.h>
 #include <ruzoduvuz/mlp.h>
@@ -79,11 +80,15 @@ int main(int argc, char** argv)
         return pat<double>(argv[2]).save(argv[3]);
     if (command == "copy-map" && argc == 4)
         return copy_map(argv[2], argv[3]);
+    if (command == "copy-gauss" && argc == 4) {
+        GaussNet n;
+        return n.load(argv[2]) && n.save(argv[3]) ? 0 : 1;
+    }
     if (command == "predict" && argc == 4)
         return predict(argv[2], argv[3]);
     if (command == "train" && argc == 8)
         return train(argv + 2);
-    std::fprintf(stderr, "usage: reference copy-net|copy-perceptron|copy-patterns|copy-map IN OUT\n"
+    std::fprintf(stderr, "usage: reference copy-net|copy-perceptron|copy-patterns|copy-map|copy-gauss IN OUT\n"
                          "       reference predict NETWORK PATTERNS\n"
                          "       reference train NETWORK PATTERNS CYCLES RATE SEED OUT\n");
     return 2;

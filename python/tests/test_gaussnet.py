@@ -114,3 +114,31 @@ def test_zero_width_message_is_decoded_from_latin1(capsys):
     ruzoduvuz.show_messages(True)
     net.predict([[0.5]])
     assert "Pas d'\u00e9cart-type" in capsys.readouterr().err
+
+
+def test_files_round_trip_byte_for_byte_through_cpp(tmp_path, reference, network, inputs):
+    network.train(inputs, np.ones(len(inputs)), "cycle", eta=0.05)
+    network.save(tmp_path / "python.gauss")
+    reference("copy-gauss", tmp_path / "python.gauss", tmp_path / "cpp.gauss")
+    assert (tmp_path / "cpp.gauss").read_bytes() == (tmp_path / "python.gauss").read_bytes()
+    loaded = ruzoduvuz.GaussianNetwork.load(tmp_path / "cpp.gauss")
+    assert loaded.predict(inputs).tobytes() == network.predict(inputs).tobytes()
+    assert loaded.cycle == network.cycle
+
+
+@pytest.mark.parametrize("content, error", [
+    (None, OSError),
+    (b"no network here\n", ruzoduvuz.FormatError),
+])
+def test_load_errors(tmp_path, content, error):
+    path = tmp_path / "n.gauss"
+    if content is not None:
+        path.write_bytes(content)
+    with pytest.raises(error):
+        ruzoduvuz.GaussianNetwork.load(path)
+
+
+def test_width_floor_is_counted():
+    net = ruzoduvuz.GaussianNetwork(1, 1)
+    net.train([[0.5]], [10.0], "sigma", eta=1.0, eta_sigma=-100.0)
+    assert net.widths[0, 0] == 1e-30 and net.sigma_floor_count == 1

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include "util/messages.h"
+#include "util/simd_dispatch.h"
 
 namespace ruzoduvuz {
 
@@ -125,8 +126,8 @@ void step(const Rates& eta, Gaussian& g, double& w, const double* x, unsigned N,
 }
 
 template <bool weight, bool centre, WidthStep width>
-double learn(GaussNet& net, const std::vector<double>& x, double t, double eta, double etaC,
-             double etaS)
+double learn_example(GaussNet& net, const std::vector<double>& x, double t, double eta,
+                     double etaC, double etaS)
 {
     GaussNet::Private& p = *net.priv;
     const std::size_t n = p.gaussians.size();
@@ -149,6 +150,15 @@ double learn(GaussNet& net, const std::vector<double>& x, double t, double eta, 
         step<weight, centre, width>(rates, *p.gaussians[i], p.weights[i], x.data(), net.dim, err,
                                     phi[i], D[i], p.sigmaFloors);
     return out;
+}
+
+// One example, compiled for the vector instructions in use.
+template <bool weight, bool centre, WidthStep width>
+double learn(GaussNet& net, const std::vector<double>& x, double t, double eta, double etaC,
+             double etaS)
+{
+    return with_simd(
+        [&] { return learn_example<weight, centre, width>(net, x, t, eta, etaC, etaS); });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "net/list_kernels.h"
 #include "net/training_progress.h"
 #include "util/seed.h"
+#include "util/simd_dispatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,8 +117,10 @@ template <class T, class U>
 int mlp<T, U>::prop()
 {
     const std::unique_ptr<T[]> outputs(new T[this->nu_ > 0 ? this->nu_ : 0]);
-    layered_pass(this->u_.get(), this->l_.get(), this->nac_, this->nu_, outputs.get(),
-                 static_cast<const int*>(nullptr));
+    with_simd([&] {
+        layered_pass(this->u_.get(), this->l_.get(), this->nac_, this->nu_, outputs.get(),
+                     static_cast<const int*>(nullptr));
+    });
     return 0;
 }
 
@@ -140,8 +143,10 @@ template <class T, class U>
 double mlp<T, U>::backprop(double* t, double r)
 {
     auto learn = [this, r](int i, U e) { return this->learn_p(i, e, r); };
-    return layered_step(this->u_.get(), this->l_.get(), this->nac_, this->nu_, this->no_, t, learn,
-                        static_cast<const list_plan*>(nullptr));
+    return with_simd([&] {
+        return layered_step(this->u_.get(), this->l_.get(), this->nac_, this->nu_, this->no_, t,
+                            learn, static_cast<const list_plan*>(nullptr));
+    });
 }
 
 template <class T, class U>
@@ -187,10 +192,12 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
             if (plain) {
                 // What prop(p, q) and backprop(targets[q], r) do here.
                 present(units, p, q, this->ni_);
-                layered_pass(units, lists, this->nac_, this->nu_, outputs.get(),
-                             plan.first.data());
-                total += layered_step(units, lists, this->nac_, this->nu_, this->no_, targets[q],
-                                      planned_learn, &plan);
+                total += with_simd([&] {
+                    layered_pass(units, lists, this->nac_, this->nu_, outputs.get(),
+                                 plan.first.data());
+                    return layered_step(units, lists, this->nac_, this->nu_, this->no_,
+                                        targets[q], planned_learn, &plan);
+                });
                 continue;
             }
             if (prop(p, q) != 0)

@@ -8,6 +8,7 @@
 #include "net/list_kernels.h"
 #include "net/prop_order.h"
 #include "util/seed.h"
+#include "util/simd_dispatch.h"
 #include "util/stream_format.h"
 
 #include <algorithm>
@@ -67,8 +68,10 @@ void present(unit<T>* units, int nu, int ni, const T* in)
 template <class T, class U>
 int net<T, U>::prop()
 {
-    return propagate(u_.get(), l_.get(), plan_prop(u_.get(), l_.get(), nac_, nu_, no_),
-                     static_cast<const int*>(nullptr));
+    return with_simd([&] {
+        return propagate(u_.get(), l_.get(), plan_prop(u_.get(), l_.get(), nac_, nu_, no_),
+                         static_cast<const int*>(nullptr));
+    });
 }
 
 template <class T, class U>
@@ -100,7 +103,9 @@ template <class T, class U>
 T net<T, U>::learn_p(int k, U e, U r)
 {
     const unit<T>* const units = u_.get();
-    return gradient_step(l_[k], u_.get(), e, r, units, static_cast<const unit<T>*>(nullptr));
+    return with_simd([&] {
+        return gradient_step(l_[k], u_.get(), e, r, units, static_cast<const unit<T>*>(nullptr));
+    });
 }
 
 template <class T, class U>
@@ -146,7 +151,9 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
             return learn_p(k, e, r);
         const int first = plan.first[k];
         const unit<T>* const run = first >= 0 ? units + first : nullptr;
-        return gradient_step(lists[k], units, e, r, static_cast<const unit<T>*>(units), run);
+        return with_simd([&] {
+            return gradient_step(lists[k], units, e, r, static_cast<const unit<T>*>(units), run);
+        });
     };
     // List k learns with error term e for its target, then hands the target's
     // term back to its origins, through the weights as they stand after the
@@ -173,7 +180,8 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
             int refused;
             if (plain) {
                 present(units, nu_, ni_, p.vi()[q]);
-                refused = propagate(units, lists, forward, plan.first.data());
+                refused = with_simd(
+                    [&] { return propagate(units, lists, forward, plan.first.data()); });
             } else {
                 refused = prop(p, q);
             }

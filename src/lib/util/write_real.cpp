@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iomanip>
 #include <locale>
+#include <system_error>
 
 namespace ruzoduvuz {
 
@@ -33,9 +34,13 @@ void write_real(std::ostream& os, double value, int width)
     // printf's general format takes a precision of 0 as 1.
     const int precision = os.precision() == 0 ? 1 : static_cast<int>(os.precision());
     char* const number = text + longest;
-    const char* const end =
-        std::to_chars(number, text + sizeof text, value, std::chars_format::general, precision)
-            .ptr;
+    const auto [end, failed] =
+        std::to_chars(number, text + sizeof text, value, std::chars_format::general, precision);
+    if (failed != std::errc()) {
+        // A precision whose digits do not fit the buffer.
+        os << std::setw(width) << value;
+        return;
+    }
     char* begin = number;
     for (int pad = width - static_cast<int>(end - number); pad > 0; --pad)
         *--begin = os.fill();

@@ -1,0 +1,7 @@
+#include "dense_perceptron.tpp"
+
+namespace bench {
+
+template class dense_perceptron<flavour::native>;
+
+}  // namespace bench

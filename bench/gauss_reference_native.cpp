@@ -1,0 +1,7 @@
+#include "gauss_reference.tpp"
+
+namespace bench {
+
+template class gauss_reference<flavour::native>;
+
+}  // namespace bench

@@ -1,0 +1,7 @@
+#include "kohonen_reference.tpp"
+
+namespace bench {
+
+template class kohonen_reference<flavour::native>;
+
+}  // namespace bench
