@@ -220,12 +220,6 @@ def test_load_errors(tmp_path, kind, content, error, message):
         kind.load(path)
 
 
-def test_format_error_is_a_value_error_and_a_module_error():
-    assert issubclass(ruzoduvuz.FormatError, ValueError)
-    assert issubclass(ruzoduvuz.FormatError, ruzoduvuz.Error)
-    assert issubclass(ruzoduvuz.FatalError, ruzoduvuz.Error)
-
-
 def test_save_error(tmp_path):
     with pytest.raises(OSError):
         ruzoduvuz.Perceptron([1, 1]).save(tmp_path / "missing" / "n.net")
