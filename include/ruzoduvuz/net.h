@@ -182,6 +182,11 @@ public:
     int ni() const { return ni_; }
     int no() const { return no_; }
     int fo() const { return fo_; }
+    /// The activation (output) function unit k carries from a network file;
+    /// null when it computes with the library's own (Act_Logistic,
+    /// Out_Identity) or k is outside 0..nu()-1. save() writes them back.
+    const char* act_func(int k) const { return k >= 0 && k < nu_ ? u_[k].act_func() : nullptr; }
+    const char* out_func(int k) const { return k >= 0 && k < nu_ ? u_[k].out_func() : nullptr; }
     /// The arrays themselves (null when empty); callers may change values.
     unit<T>* u() const { return u_.get(); }
     neur_link<U>* l() const { return l_.get(); }
