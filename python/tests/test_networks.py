@@ -1,7 +1,9 @@
 """Perceptrons and generic networks: building, parameters, training,
 evaluation, SNNS files and the errors they raise."""
 
+import os
 import pathlib
+import signal
 
 import numpy as np
 import pytest
@@ -161,6 +163,22 @@ def test_callback_answers_are_truth_values(xor, answer, cycles):
     errors = ruzoduvuz.Perceptron([2, 1]).train(*xor, cycles=6, rate=0.1,
                                                  callback=lambda c, e: answer)
     assert len(errors) == cycles
+
+
+def test_a_signal_stops_training(xor):
+    def interrupt(cycle, error):
+        if cycle == 2:
+            os.kill(os.getpid(), signal.SIGINT)
+
+    seen = []
+
+    def on_cycle(cycle, error):
+        seen.append(cycle)
+        interrupt(cycle, error)
+
+    with pytest.raises(KeyboardInterrupt):
+        ruzoduvuz.Perceptron([2, 1]).train(*xor, cycles=1000, rate=0.1, callback=on_cycle)
+    assert seen == [0, 1, 2]
 
 
 def test_callback_exception_propagates(xor):
