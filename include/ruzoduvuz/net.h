@@ -138,7 +138,9 @@ public:
     /// The outputs of the output units (in unit order) for every pattern of p:
     /// row i of out (np() x no() values, row by row) holds what prop(p, i)
     /// followed by reading the output units gives on the network as it stands,
-    /// to the bit, for any number of threads. The network is left unchanged,
+    /// to the bit, for any number of threads (out must hold p.np() x no()
+    /// values; a column without an output unit gets 0; nothing is written for
+    /// an empty base). The network is left unchanged,
     /// so several threads may evaluate one network at once. threads below 1
     /// count as 1. Refused (1) as prop refuses: input widths that differ, or a
     /// network whose outputs cannot be computed (with prop's message). On a
