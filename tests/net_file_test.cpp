@@ -564,6 +564,17 @@ TEST(NetLoad, EveryListedPairIsReadWhateverTheAnnouncedCount)
     }
 }
 
+TEST(NetLoad, StateThatBeginsWithARoleLetterIsReadByIt)
+{
+    std::string text = read_file(fixture("snns_v21_functions.net"));
+    text.replace(text.find("| h  |  2, 1, 0"), 15, "| hx |  2, 1, 0");
+    std::istringstream is(text);
+    network r;
+    cout_capture out;
+    ASSERT_EQ(r.load(is), 0);
+    EXPECT_EQ(r.u()[2].t(), 1);
+}
+
 TEST(NetLoad, SimulatorLayoutsTheNetworkCannotHoldAreRefused)
 {
     struct {
