@@ -335,7 +335,9 @@ int net<T, U>::load(std::istream& is)
     if (skip_to(is, "unit definition section :") || skip_to(is, "sites") || skip_to(is, "\n", 2))
         return 1;
 
-    init(name, units, links, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+    // No links until lists are read, so that the count always matches them,
+    // however the reading ends.
+    init(name, units, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
     for (int i = 0; i < units; ++i) {
         snns_unit_line<T> line;
         if (read_unit_line(is, i + 1, line))
