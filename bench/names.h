@@ -57,6 +57,10 @@ constexpr const char* map_format = "file/map/to_chars";
 
 constexpr const char* trie = "trie/3000_units";
 
+constexpr const char* large_network_load = "file/large/network/load";
+constexpr const char* large_pattern_load = "file/large/pattern/load";
+constexpr const char* large_mlp_load = "file/large/network/mlp_load_reversed";
+
 constexpr const char* chain_prop = "chain/prop/ordered";
 constexpr const char* chain_prop_reversed = "chain/prop/reversed";
 constexpr const char* chain_train = "chain/train/ordered";

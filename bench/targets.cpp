@@ -45,6 +45,8 @@ const target targets[] = {
     {"network file save / to_chars", names::network_save, names::network_format, names::megabytes, 1.0 / 3, 0},
     {"map file save / to_chars", names::map_save, names::map_format, names::megabytes, 1.0 / 3, 0},
     {"trie of 3,000 units (seconds)", names::trie, nullptr, nullptr, 0, 0.2},
+    {"50,000-unit network / pattern file load", names::large_network_load, names::large_pattern_load, names::megabytes, 1.0 / 3, 0},
+    {"out-of-order 50,000 units mlp::load (s)", names::large_mlp_load, nullptr, nullptr, 0, 2},
     {"reversed chain prop / ordered", names::chain_prop_reversed, names::chain_prop, names::units, 0.5, 0},
     {"reversed chain training / ordered", names::chain_train_reversed, names::chain_train, names::units, 0.5, 0},
 };

@@ -34,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -312,6 +313,32 @@ TEST_F(FileSave, ReadOnlyFolderAndReadOnlyFileKeepTheOldFile)
                       return status;
                   }),
                   0);
+    }
+}
+
+// Names that give no file fail at creation, with the family's message for
+// a file that cannot be created, and leave nothing behind.
+TEST_F(FileSave, NamesThatGiveNoFileFailAtCreation)
+{
+    for (const family& f : families) {
+        SCOPED_TRACE(f.name);
+        struct Case {
+            std::string name;
+            int error;
+        };
+        std::vector<Case> cases = {{path("no/such/folder/") + f.file, ENOENT}};
+        // A map would complete these to names it can create.
+        if (!adds_extension(f)) {
+            cases.push_back({"", ENOENT});
+            cases.push_back({dir.string(), EISDIR});
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE("name \"" + c.name + "\"");
+            messages m;
+            EXPECT_FALSE(f.save(c.name, false));
+            EXPECT_EQ(m.of(f), f.open_failed(c.name, std::strerror(c.error)));
+        }
+        EXPECT_EQ(temporary_files(dir), 0);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,13 +166,31 @@ TEST(GaussNetFile, SpecialValuesAndKernelsWithoutArrays)
     EXPECT_EQ(written(back), text);
 }
 
+// Each method of the table, put in the slot, is written as its name and
+// read back into a network whose slot held another method.
+template <class Method, std::size_t count>
+void expect_slot_names(Method GaussNet::*slot, const char* keyword,
+                       const std::pair<Method, const char*> (&names)[count], Method other)
+{
+    for (const auto& [method, name] : names) {
+        SCOPED_TRACE(name);
+        GaussNet n;
+        n.*slot = method;
+        const std::string text = written(n);
+        EXPECT_NE(text.find("\n" + std::string(keyword) + " " + name + "\n"), std::string::npos)
+            << text;
+        GaussNet back;
+        back.*slot = other;
+        std::istringstream(text) >> back;
+        EXPECT_TRUE(back.*slot == method);
+    }
+}
+
 TEST(GaussNetFile, MethodSlotsByName)
 {
-    struct InitCase {
-        GaussNet::InitMethod method;
-        const char* name;
-    };
-    const InitCase inits[] = {
+    using Init = GaussNet::InitMethod;
+    using Learn = GaussNet::LearnMethod;
+    const std::pair<Init, const char*> inits[] = {
         {&GaussNet::randInitAll, "randInitAll"},
         {&GaussNet::randInitWeights, "randInitWeights"},
         {&GaussNet::randInitCenters, "randInitCenters"},
@@ -179,36 +198,14 @@ TEST(GaussNetFile, MethodSlotsByName)
         {&GaussNet::randInitWtSig, "randInitWtSig"},
         {nullptr, "none"},
     };
-    struct LearnCase {
-        GaussNet::LearnMethod method;
-        const char* name;
-    };
-    const LearnCase learns[] = {
+    const std::pair<Learn, const char*> learns[] = {
         {&GaussNet::learnWeights, "learnWeights"}, {&GaussNet::learnCenters, "learnCenters"},
         {&GaussNet::learnSigma, "learnSigma"},     {&GaussNet::learnWtSig, "learnWtSig"},
         {&GaussNet::learnAll, "learnAll"},         {&GaussNet::learnMulSig, "learnMulSig"},
         {&GaussNet::learnCycle, "learnCycle"},     {nullptr, "none"},
     };
-    for (const InitCase& c : inits) {
-        GaussNet n;
-        n.initMethod = c.method;
-        const std::string text = written(n);
-        EXPECT_NE(text.find(std::string("\ninit ") + c.name + "\n"), std::string::npos) << text;
-        GaussNet back;
-        back.initMethod = &GaussNet::randInitWtSig;
-        std::istringstream(text) >> back;
-        EXPECT_TRUE(back.initMethod == c.method) << c.name;
-    }
-    for (const LearnCase& c : learns) {
-        GaussNet n;
-        n.learnMethod = c.method;
-        const std::string text = written(n);
-        EXPECT_NE(text.find(std::string("\nlearn ") + c.name + "\n"), std::string::npos) << text;
-        GaussNet back;
-        back.learnMethod = &GaussNet::learnWtSig;
-        std::istringstream(text) >> back;
-        EXPECT_TRUE(back.learnMethod == c.method) << c.name;
-    }
+    expect_slot_names(&GaussNet::initMethod, "init", inits, Init(&GaussNet::randInitWtSig));
+    expect_slot_names(&GaussNet::learnMethod, "learn", learns, Learn(&GaussNet::learnWtSig));
 }
 
 // A slot holding an operation of a caller's own is written "other"; reading

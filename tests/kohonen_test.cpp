@@ -245,9 +245,12 @@ TEST(Kohonen, CopyVCOfTheMapsOwnCodeVectors)
     EXPECT_EQ(map.VectCodes[1]->Vect, (Values{5, 6}));
     EXPECT_EQ(map.VectCodes[1]->Class, -2);
 
-    // The list itself: once it is cleared there is nothing left to copy.
+    // The list itself: the map gets what a copy of its list would give.
     map.CopyVC(map.VectCodes);
-    EXPECT_TRUE(map.VectCodes.empty());
+    ASSERT_EQ(map.VectCodes.size(), 2u);
+    EXPECT_EQ(map.VectCodes[0]->Vect, (Values{1, 2}));
+    EXPECT_EQ(map.VectCodes[1]->Coord, Values{4});
+    EXPECT_EQ(map.VectCodes[1]->Class, -2);
 }
 
 TEST(Kohonen, RandVCDrawsComponentsOnly)

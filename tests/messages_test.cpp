@@ -126,6 +126,11 @@ const Family families[] = {
      }},
     {"perceptron aff", [] { pmc_2_3_1<Perceptron>("m").aff(); }},
     {"perceptron refusal", [] { pmc_2_3_1<Perceptron>("m").add_neur("x", 9, 0, 0); }},
+    {"perceptron reduction",
+     [] {
+         int sizes[] = {2, 1};
+         Perceptron("m", 2, sizes).Reduction();
+     }},
     {"network training progress",
      [] {
          fixed_seed_source seed;

@@ -467,13 +467,41 @@ TEST(MlpLoad, ALoopLeavesTheNetworkWithoutTable)
     EXPECT_EQ(m.nl(), 3);
 }
 
+TEST(MlpLoad, SimulatorFileGivesTheNetworkReadersWarningsAndItsLayers)
+{
+    perceptron m;
+    cout_capture out;
+    EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/snns_v21_functions.net"), 0);
+    EXPECT_EQ(out.str(),
+              "Attention : Act_TanH calculee comme Act_Logistic, unites du fichier : 3-4.\n"
+              "Attention : Out_Clip_01 calculee comme Out_Identity, unites du fichier : 5.\n");
+    EXPECT_EQ(table(m), (std::vector<int>{2, 2, 1}));
+    EXPECT_STREQ(m.act_func(3), "Act_TanH");
+    EXPECT_STREQ(m.out_func(4), "Out_Clip_01");
+}
+
+TEST(MlpLoad, RefusedFileNamesItsLineBeforeTheReadError)
+{
+    std::string text = read_file(RUZODUVUZ_FIXTURES "/snns_special_units.net");
+    text.replace(text.find("| so |"), 6, "| d  |");
+    std::istringstream is(text);
+    perceptron m = pmc_2_3_1<perceptron>("m");
+    cout_capture out;
+    EXPECT_EQ(m.load(is), 1);
+    EXPECT_EQ(out.str(),
+              "Ligne 19 : l'unite 4 est duale (\"d\"), a la fois entree et sortie : non "
+              "representable.\nErreur dans la lecture...\n");
+    EXPECT_EQ(m.nc(), 0);
+}
+
 TEST(MlpLoad, UnreadableStreamDropsTheTable)
 {
     perceptron m = pmc_2_3_1<perceptron>("m");
     std::istringstream garbage("this is not a network file");
     cout_capture out;
     EXPECT_EQ(m.load(garbage), 1);
-    EXPECT_EQ(out.str(), "Erreur dans la lecture...\n");
+    EXPECT_EQ(out.str(),
+              "Ligne 1 : fin du fichier sans \"network name : \".\nErreur dans la lecture...\n");
     EXPECT_EQ(m.nc(), 0);
     EXPECT_EQ(m.couch(), nullptr);
 }

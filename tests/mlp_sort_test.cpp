@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -214,6 +215,138 @@ TEST(MlpSort, MovesUnitsCycleByCycleWithRenum)
     const std::vector<std::pair<int, int>> expected = {{3, 4}, {2, 3}, {0, 2}, {4, 0}};
     EXPECT_EQ(m.calls, expected);
     EXPECT_EQ(targets(m), (std::vector<int>{1, 2, 3}));
+}
+
+// Everything a sort may change, field by field: units, lists, layer table,
+// first output, and the scratch slot (brought out as unit 0 afterwards).
+std::vector<std::string> everything(perceptron& m)
+{
+    std::vector<std::string> all;
+    auto unit_text = [](const unit<double>& u) {
+        std::ostringstream os;
+        os << std::hexfloat << u.nm() << ' ' << u.t() << ' ' << u.x() << ',' << u.y() << ','
+           << u.z() << ' ' << u.bi() << ' ' << u.o();
+        return os.str();
+    };
+    for (int i = 0; i < m.nu(); ++i)
+        all.push_back(unit_text(m.u()[i]));
+    for (int k = 0; k < m.nac(); ++k) {
+        std::ostringstream os;
+        os << std::hexfloat << "list " << m.l()[k].ta();
+        for (int e = 0; e < m.l()[k].nl(); ++e)
+            os << ' ' << m.l()[k].le()[e].org() << ':' << m.l()[k].le()[e].w();
+        all.push_back(os.str());
+    }
+    std::ostringstream os;
+    for (int c : table(m))
+        os << c << ' ';
+    os << "fo " << m.fo();
+    all.push_back(os.str());
+    if (m.nu() > 0 && m.renum(m.nu(), 0) == 0)
+        all.push_back("scratch " + unit_text(m.u()[0]));
+    return all;
+}
+
+TEST(MlpSort, OnePassRenumberingEqualsTheRenumCalls)
+{
+    std::mt19937 random(777);
+    for (int round = 0; round < 60; ++round) {
+        const int n = 1 + static_cast<int>(random() % 150);
+        std::vector<int> rank(n);
+        for (int i = 0; i < n; ++i)
+            rank[i] = i;
+        std::shuffle(rank.begin(), rank.end(), random);
+        std::vector<stored_list> lists;
+        for (int i = 1; i < n; ++i) {
+            stored_list l{rank[i], {}};
+            for (int j = static_cast<int>(random() % 4); j > 0; --j) {
+                const int o = rank[random() % i];
+                if (std::find(l.origins.begin(), l.origins.end(), o) == l.origins.end())
+                    l.origins.push_back(o);
+            }
+            if (!l.origins.empty() || random() % 8 == 0)
+                lists.push_back(l);
+        }
+        std::shuffle(lists.begin(), lists.end(), random);
+
+        perceptron direct;
+        build(direct, n, lists, {rank[0]}, {rank[n - 1]});
+        std::uniform_real_distribution<double> value(-1, 1);
+        for (int i = 0; i < n; ++i) {
+            unit<double>& u = direct.u()[i];
+            u.set(("u" + std::to_string(random() % 1000)).c_str(), u.t(), i % 7, i % 5, i % 3,
+                  value(random), value(random));
+        }
+        for (int k = 0; k < direct.nac(); ++k)
+            for (int e = 0; e < direct.l()[k].nl(); ++e)
+                direct.l()[k].le()[e].set_w(value(random));
+        renum_recorder through_renum;
+        static_cast<perceptron&>(through_renum) = direct;
+
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(sort_quietly(direct), 0);
+        ASSERT_EQ(sort_quietly(through_renum), 0);
+        EXPECT_EQ(everything(direct), everything(through_renum));
+    }
+}
+
+// Layers of 100 units, numbered last layer first, each unit past the first
+// layer fed by two units of the layer before; then `extra` lists, stored
+// first, among 4 more units.
+std::vector<stored_list> large_layered(int layers, const std::vector<stored_list>& extra)
+{
+    const int size = 100;
+    auto number = [&](int layer, int a) { return (layers - 1 - layer) * size + a; };
+    std::vector<stored_list> lists = extra;
+    for (int l = 1; l < layers; ++l)
+        for (int a = 0; a < size; ++a)
+            lists.push_back({number(l, a), {number(l - 1, (a + 1) % size), number(l - 1, a)}});
+    return lists;
+}
+
+TEST(MlpSort, GraphsTooLargeForTheMarksGetTheSameLayersAndMessages)
+{
+    const int layers = 240;  // 24,004 units: their marks would pass 64 MB
+    const int n = layers * 100 + 4;
+    const int a = n - 4, b = n - 3, c = n - 2, d = n - 1;
+    struct {
+        const char* what;
+        std::vector<stored_list> extra;
+        const char* message;
+    } const cases[] = {
+        {"no loop", {{a, {}}, {b, {a}}}, ""},
+        {"two units feeding each other", {{a, {b}}, {b, {a}}}, "Reseau boucle.\n"},
+        {"ring stored backwards", {{d, {c}}, {c, {b}}, {b, {a}}, {a, {d}}},
+         "J'arrive pas a classer tous les neurones (bouclage?)\n"},
+    };
+    for (const auto& cs : cases) {
+        perceptron m;
+        build(m, n, large_layered(layers, cs.extra));
+        std::string out;
+        const int result = sort_quietly(m, &out);
+        EXPECT_EQ(out, cs.message) << cs.what;
+        if (*cs.message) {
+            EXPECT_EQ(result, 1) << cs.what;
+            EXPECT_EQ(m.nc(), 0) << cs.what;
+            continue;
+        }
+        ASSERT_EQ(result, 0) << cs.what;
+        // Layer 0: the first layer's hundred units (numbered last), a (its
+        // list is empty), c and d; b, fed by a, joins layer 1.
+        std::vector<int> sizes(layers, 100);
+        sizes[0] += 3;
+        sizes[1] += 1;
+        EXPECT_EQ(table(m), sizes) << cs.what;
+        const std::vector<int> order = old_numbers(m);
+        for (int k = 0; k < 100; ++k)
+            EXPECT_EQ(order[k], (layers - 1) * 100 + k);
+        EXPECT_EQ(order[100], a);
+        EXPECT_EQ(order[101], c);
+        EXPECT_EQ(order[102], d);
+        EXPECT_EQ(order[103], (layers - 2) * 100);
+        EXPECT_EQ(order[203], b);
+        EXPECT_EQ(order.back(), 99);
+    }
 }
 
 // ------------------------------------------------- against the plain rules

@@ -372,15 +372,16 @@ TEST(NetLoad, FailedConnectionSectionKeepsItsListsInTargetOrder)
          "     3 |      |   2:       0,   1:       0\n"
          "     5 |      |   1:       0\n"
          "     3 |      |   1:       0\n",
-         "Le lien vers 2 existe deja.\n", {{2}, {4, 0}, {5, 2, 3, 4}}, 4},
+         "Le lien vers 2 existe deja.\nLigne 44 : deuxieme ligne pour l'unite cible 3.\n",
+         {{2}, {4, 0}, {5, 2, 3, 4}}, 4},
         {"pair that cannot be read",
          "     6 |      |   5:       0,   3:       0\n"
          "     4 |      |   1:       0,   2:   x\n",
-         "", {{3, 0}, {5, 2, 4}}, 3},
+         "Ligne 42 : poids attendu apres l'unite source 2.\n", {{3, 0}, {5, 2, 4}}, 3},
         {"target beyond the units",
          "     6 |      |   5:       0\n"
          "     9 |      |   1:       0\n",
-         "", {{5, 4}}, 1},
+         "Ligne 42 : unite cible 9 hors de 1..6.\n", {{5, 4}}, 1},
     };
     for (const auto& c : cases) {
         std::istringstream is(with_connections(c.lines));
@@ -397,6 +398,226 @@ TEST(NetLoad, FailedConnectionSectionKeepsItsListsInTargetOrder)
         EXPECT_EQ(lists, c.lists) << c.what;
         EXPECT_EQ(r.nl(), c.links) << c.what;
     }
+}
+
+// ---- the simulator's own layouts ----
+
+// The function name of a unit as text, "-" for the library's own.
+std::string shown(const char* name)
+{
+    return name ? name : "-";
+}
+
+TEST(NetLoad, FunctionColumnsTypesAndDefaultsAreReadWithWarnings)
+{
+    const std::string file = fixture("snns_v21_functions.net");
+    network r;
+    cout_capture out;
+    ASSERT_EQ(r.load(file.c_str()), 0);
+    EXPECT_EQ(out.str(), "Chargement du reseau " + file +
+                             "\n"
+                             "Attention : Act_TanH calculee comme Act_Logistic, unites du "
+                             "fichier : 3-4.\n"
+                             "Attention : Out_Clip_01 calculee comme Out_Identity, unites du "
+                             "fichier : 5.\n");
+    EXPECT_EQ(r.nu(), 5);
+    EXPECT_EQ(r.nl(), 6);
+    EXPECT_EQ(r.ni(), 2);
+    EXPECT_EQ(r.no(), 1);
+    struct {
+        const char* act;
+        const char* out;
+        int type;
+        double bias;
+    } const units[] = {
+        // The unit's own column, its type's, or the defaults; an empty bias
+        // or st column takes the default section's.
+        {"Act_Identity", "-", 0, 0}, {"Act_Identity", "-", 0, 0}, {"Act_TanH", "-", 1, 0.5},
+        {"Act_TanH", "-", 1, -0.5},  {"-", "Out_Clip_01", 2, 0.25},
+    };
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(shown(r.act_func(k)), units[k].act) << k;
+        EXPECT_EQ(shown(r.out_func(k)), units[k].out) << k;
+        EXPECT_EQ(r.u()[k].t(), units[k].type) << k;
+        EXPECT_EQ(r.u()[k].bi(), units[k].bias) << k;
+    }
+    EXPECT_EQ(r.act_func(-1), nullptr);
+    EXPECT_EQ(r.act_func(5), nullptr);
+    EXPECT_EQ(r.out_func(5), nullptr);
+}
+
+TEST(NetLoad, FunctionNamesAreWrittenBackAndReadAgain)
+{
+    network r;
+    cout_capture out;
+    ASSERT_EQ(r.load(fixture("snns_v21_functions.net").c_str()), 0);
+    const std::string text = saved(r);
+    EXPECT_NE(text.find(" i  |  1, 1, 0 | Act_Identity ||\n"), std::string::npos);
+    EXPECT_NE(text.find(" h  |  2, 1, 0 | Act_TanH ||\n"), std::string::npos);
+    EXPECT_NE(text.find(" o  |  3, 1, 0 || Out_Clip_01 |\n"), std::string::npos);
+
+    std::istringstream is(text);
+    network back;
+    ASSERT_EQ(back.load(is), 0);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(shown(back.act_func(k)), shown(r.act_func(k))) << k;
+        EXPECT_EQ(shown(back.out_func(k)), shown(r.out_func(k))) << k;
+    }
+}
+
+TEST(NetLoad, FunctionNamesFollowTheUnitsAndTheLibrarysOwnAreNotKept)
+{
+    network r = pmc_2_3_1<network>("f");
+    EXPECT_EQ(r.u()[2].set_act_func("Act_TanH"), 0);
+    EXPECT_EQ(r.u()[5].set_out_func("Out_Clip_01"), 0);
+    network copy(r);
+    EXPECT_EQ(shown(copy.act_func(2)), "Act_TanH");
+    EXPECT_EQ(shown(copy.out_func(5)), "Out_Clip_01");
+    EXPECT_EQ(copy.del_neur(0), 0);  // units above move down with their names
+    EXPECT_EQ(shown(copy.act_func(1)), "Act_TanH");
+    EXPECT_EQ(shown(copy.out_func(4)), "Out_Clip_01");
+
+    EXPECT_EQ(r.u()[2].set_act_func("Act_Logistic"), 0);
+    EXPECT_EQ(r.u()[5].set_out_func(""), 0);
+    EXPECT_EQ(r.act_func(2), nullptr);
+    EXPECT_EQ(r.out_func(5), nullptr);
+    EXPECT_EQ(r.u()[2].set_act_func(std::string(256, 'a').c_str()), 1);
+    EXPECT_EQ(r.act_func(2), nullptr);
+    EXPECT_EQ(saved(r), saved(pmc_2_3_1<network>("f")));
+}
+
+TEST(NetLoad, NetworkWithoutConnectionSectionHasNoLinks)
+{
+    const std::string file = fixture("snns_lvq_no_connections.net");
+    network r = pmc_2_3_1<network>("held");
+    cout_capture out;
+    ASSERT_EQ(r.load(file.c_str()), 0);
+    EXPECT_EQ(out.str(), "Chargement du reseau " + file + "\n");
+    EXPECT_STREQ(r.nm(), "lvq");
+    EXPECT_EQ(r.nu(), 3);
+    EXPECT_EQ(r.nl(), 0);
+    EXPECT_EQ(r.nac(), 0);
+    EXPECT_EQ(r.ni(), 2);
+    EXPECT_EQ(r.no(), 1);
+    EXPECT_EQ(r.fo(), 2);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_STREQ(r.u()[k].nm(), "         ") << k;  // the empty name column
+        EXPECT_EQ(r.u()[k].bi(), 0) << k;              // empty, and no defaults
+    }
+}
+
+TEST(NetLoad, SpecialUnitsAreReadAsTheirRoleWithAWarning)
+{
+    const std::string file = fixture("snns_special_units.net");
+    network r;
+    cout_capture out;
+    ASSERT_EQ(r.load(file.c_str()), 0);
+    EXPECT_EQ(out.str(), "Chargement du reseau " + file +
+                             "\nAttention : unites speciales lues comme unites ordinaires (leurs "
+                             "liens entrants sont appris), unites du fichier : 1-4.\n");
+    const int types[] = {0, 1, 1, 2};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(r.u()[k].t(), types[k]) << k;
+    EXPECT_EQ(r.nl(), 4);
+    r.u()[0].set_o(1);
+    ASSERT_EQ(r.prop(), 0);
+    const double b = logistic(1 + 0.1);
+    const double c = logistic(0.5 + 0.2);
+    EXPECT_DOUBLE_EQ(r.u()[3].o(), logistic(b - c + 0.3));
+}
+
+TEST(NetLoad, EveryListedPairIsReadWhateverTheAnnouncedCount)
+{
+    const std::string good = read_file(fixture("pmc_2_3_1.net"));
+    struct {
+        const char* announced;
+        const char* warning;
+    } const cases[] = {
+        {"no. of connections : 10", "Attention : 9 connexions lues pour 10 annoncees.\n"},
+        {"no. of connections : 7", "Attention : 9 connexions lues pour 7 annoncees.\n"},
+        {"no. of connections : 0", "Attention : 9 connexions lues pour 0 annoncees.\n"},
+    };
+    for (const auto& c : cases) {
+        std::string text = good;
+        text.replace(text.find("no. of connections : 9"), 22, c.announced);
+        std::istringstream is(text);
+        network r;
+        cout_capture out;
+        EXPECT_EQ(r.load(is), 0) << c.announced;
+        EXPECT_EQ(out.str(), c.warning);
+        EXPECT_EQ(r.nl(), 9) << c.announced;
+        EXPECT_EQ(r.nac(), 4) << c.announced;
+        std::istringstream announced_right(good);
+        network same;
+        ASSERT_EQ(same.load(announced_right), 0);
+        EXPECT_EQ(saved(r), saved(same)) << c.announced;
+    }
+}
+
+TEST(NetLoad, SimulatorLayoutsTheNetworkCannotHoldAreRefused)
+{
+    struct {
+        const char* what;
+        const char* fixture;
+        const char* from;
+        const char* to;
+        const char* message;
+    } const cases[] = {
+        {"dual unit", "snns_v21_functions.net", "| h  |  2, 1, 0", "| d  |  2, 1, 0",
+         "Ligne 38 : l'unite 3 est duale (\"d\"), a la fois entree et sortie : non "
+         "representable.\n"},
+        {"special dual unit", "snns_v21_functions.net", "| h  |  2, 1, 0", "| sd |  2, 1, 0",
+         "Ligne 38 : l'unite 3 est duale (\"sd\"), a la fois entree et sortie : non "
+         "representable.\n"},
+        {"unknown state", "snns_v21_functions.net", "| h  |  2, 1, 0", "| sx |  2, 1, 0",
+         "Ligne 38 : etat \"sx\" de l'unite 3 inconnu (i, h, o, s, si, sh ou so attendu).\n"},
+        {"empty state without defaults", "snns_lvq_no_connections.net", "| i  |  1, 2, 0",
+         "|    |  1, 2, 0",
+         "Ligne 21 : etat \"\" de l'unite 2 inconnu (i, h, o, s, si, sh ou so attendu).\n"},
+        {"bias not a number", "snns_v21_functions.net", "|  0.50000 | h", "|  half    | h",
+         "Ligne 38 : biais de l'unite 3 attendu.\n"},
+        {"position not numbers", "snns_v21_functions.net", "|  2, 1, 0 |||", "|  two     |||",
+         "Ligne 38 : position x, y, z de l'unite 3 attendue.\n"},
+        {"line cut after the state", "snns_v21_functions.net", "| h  |  2, 1, 0 |||", "| h",
+         "Ligne 38 : colonnes de l'unite 3 incompletes.\n"},
+        {"site named", "snns_v21_functions.net", "     4 |      |", "     4 | excite |",
+         "Ligne 49 : connexions vers le site \"excite\" de l'unite 4 : les sites ne sont pas "
+         "representables.\n"},
+        {"links announced, no connection section", "snns_v21_functions.net",
+         "connection definition section :", "",
+         "Ligne 53 : fin du fichier sans \"connection definition section :\".\n"},
+        {"no network name", "snns_lvq_no_connections.net", "network name : ", "name : ",
+         "Ligne 24 : fin du fichier sans \"network name : \".\n"},
+        {"count not a number", "snns_lvq_no_connections.net", "no. of units : 3",
+         "no. of units : x", "Ligne 6 : nombre attendu apres \"no. of units :\".\n"},
+    };
+    for (const auto& c : cases) {
+        std::string text = read_file(fixture(c.fixture));
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::istringstream is(text);
+        network r;
+        cout_capture out;
+        EXPECT_EQ(r.load(is), 1) << c.what;
+        EXPECT_EQ(out.str(), c.message) << c.what;
+    }
+}
+
+TEST(NetLoad, LinesAreCountedFromWhereTheStreamStood)
+{
+    std::string text = read_file(fixture("snns_special_units.net"));
+    text.replace(text.find("| so |"), 6, "| d  |");
+    std::istringstream is("first line\nsecond line\n" + text);
+    std::string skipped;
+    std::getline(is, skipped);
+    std::getline(is, skipped);
+    network r;
+    cout_capture out;
+    EXPECT_EQ(r.load(is), 1);
+    EXPECT_EQ(out.str(),
+              "Ligne 19 : l'unite 4 est duale (\"d\"), a la fois entree et sortie : non "
+              "representable.\n");
 }
 
 TEST(NetLoad, FileOfTheSimulatorWithTypesAndSitesSections)
@@ -470,18 +691,27 @@ TEST(NetLoad, MalformedFilesAreRefused)
         const char* to;
         const char* message;
     } const cases[] = {
-        {"unit number out of sequence", "  4 |          |  Unite 3", "  7 |          |  Unite 3", ""},
-        {"unknown type letter", "0 | h  |  1, 1, 0", "0 | x  |  1, 1, 0", ""},
-        {"target 0", "     3 |      |", "     0 |      |", ""},
-        {"target beyond the units", "     3 |      |", "     7 |      |", ""},
-        {"origin 0", "   3:       0,   4:", "   0:       0,   4:", ""},
-        {"origin beyond the units", "   3:       0,   4:", "  70:       0,   4:", ""},
-        {"same target twice", "     4 |      |", "     3 |      |", "Le lien vers 2 existe deja.\n"},
-        {"fewer pairs than announced", "no. of connections : 9", "no. of connections : 10", ""},
-        {"negative unit count", "no. of units : 6", "no. of units : -6", ""},
-        {"negative connection count", "no. of connections : 9", "no. of connections : -9", ""},
-        {"more units than bytes", "no. of units : 6", "no. of units : 2000000000", ""},
-        {"no unit section", "unit definition section :", "unit list :", ""},
+        {"unit number out of sequence", "  4 |          |  Unite 3", "  7 |          |  Unite 3",
+         "Ligne 31 : ligne de l'unite 4 attendue.\n"},
+        {"unknown type letter", "0 | h  |  1, 1, 0", "0 | x  |  1, 1, 0",
+         "Ligne 31 : etat \"x\" de l'unite 4 inconnu (i, h, o, s, si, sh ou so attendu).\n"},
+        {"target 0", "     3 |      |", "     0 |      |", "Ligne 41 : unite cible 0 hors de 1..6.\n"},
+        {"target beyond the units", "     3 |      |", "     7 |      |",
+         "Ligne 41 : unite cible 7 hors de 1..6.\n"},
+        {"origin 0", "   3:       0,   4:", "   0:       0,   4:",
+         "Ligne 44 : unite source 0 hors de 1..6.\n"},
+        {"origin beyond the units", "   3:       0,   4:", "  70:       0,   4:",
+         "Ligne 44 : unite source 70 hors de 1..6.\n"},
+        {"same target twice", "     4 |      |", "     3 |      |",
+         "Le lien vers 2 existe deja.\nLigne 42 : deuxieme ligne pour l'unite cible 3.\n"},
+        {"negative unit count", "no. of units : 6", "no. of units : -6",
+         "Ligne 6 : nombre positif ou nul attendu apres \"no. of units :\".\n"},
+        {"negative connection count", "no. of connections : 9", "no. of connections : -9",
+         "Ligne 7 : nombre positif ou nul attendu apres \"no. of connections :\".\n"},
+        {"more units than bytes", "no. of units : 6", "no. of units : 2000000000",
+         "Ligne 6 : 2000000000 unites annoncees, plus que le fichier n'en contient.\n"},
+        {"no unit section", "unit definition section :", "unit list :",
+         "Ligne 46 : fin du fichier sans \"unit definition section :\".\n"},
     };
     for (const auto& c : cases) {
         std::string text = good;

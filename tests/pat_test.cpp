@@ -306,6 +306,11 @@ struct RoundTrip {
     values in, out;
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os)
+{
+    *os << c.ni << " inputs, " << c.no << " outputs";
+}
+
 class PatRoundTrip : public PatFiles, public testing::WithParamInterface<RoundTrip> {};
 
 TEST_P(PatRoundTrip, SavedFileLoadsBackAndSavesTheSameBytes)
@@ -337,7 +342,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RoundTrip{2, 1, {0, 1, -0.5, 2.25, 1e-07, 123457}, {1, 0, 0.125}},
                     RoundTrip{0, 2, {}, {1, 2, 3, 4, 5, 6}},
                     RoundTrip{3, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
-                    RoundTrip{0, 0, {}, {}}));
+                    RoundTrip{0, 0, {}, {}}),
+    [](const testing::TestParamInfo<RoundTrip>& info) {
+        return "inputs" + std::to_string(info.param.ni) + "_outputs" + std::to_string(info.param.no);
+    });
 
 TEST_F(PatFiles, EmptyBaseLoadsBack)
 {
@@ -374,6 +382,11 @@ struct LoadCase {
     values in, out;  // the values of the first patterns, those read
     const char* message = "";  // what the reader writes after its first line
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PatLoad : public PatFiles, public testing::WithParamInterface<LoadCase> {};
 

@@ -42,6 +42,12 @@ struct ChercheCase {
     const char* rest;  // what is left to read afterwards
 };
 
+void PrintTo(const ChercheCase& c, std::ostream* os)
+{
+    *os << "keyword " << testing::PrintToString(std::string(c.keyword)) << " in "
+        << testing::PrintToString(std::string(c.text));
+}
+
 class Cherche : public testing::TestWithParam<ChercheCase> {};
 
 TEST_P(Cherche, FindsOrReportsAbsent)
@@ -123,6 +129,12 @@ struct LabelCase {
     const char* rest;
 };
 
+void PrintTo(const LabelCase& c, std::ostream* os)
+{
+    *os << "label " << testing::PrintToString(std::string(c.expected)) << " in "
+        << testing::PrintToString(std::string(c.text));
+}
+
 class Label : public testing::TestWithParam<LabelCase> {};
 
 TEST_P(Label, ReadsHeading)
@@ -180,6 +192,11 @@ struct IntCase {
     const char* rest;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(std::string(c.text));
+}
+
 class Int : public testing::TestWithParam<IntCase> {};
 
 TEST_P(Int, ReadsDigitRun)
@@ -228,6 +245,11 @@ struct LineCase {
     const char* line;  // null when none
     const char* rest;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(std::string(c.text));
+}
 
 class Line : public testing::TestWithParam<LineCase> {};
 

@@ -46,6 +46,8 @@ public:
 
         /// Destroys every kernel and empties both lists; cycle keeps its value.
         void clear();
+        /// Exchanges kernels, weights, cycle and sigmaFloors with other's.
+        void swap(Private& other) noexcept;
     };
 
     using InitMethod = void (GaussNet::*)(double, double, double, double);

@@ -63,8 +63,9 @@ public:
     /// refused with a message (not fatal).
     void ChangeDims(unsigned ndim, unsigned ncdim);
     /// Replaces the code vectors held (deleted; Winner becomes null) by a copy
-    /// of each code vector of src, added with AddVectCode, which refuses those
-    /// of other sizes. src may list code vectors of this map.
+    /// of each code vector of src, refusing those of other sizes with
+    /// AddVectCode's message. src may be VectCodes itself or list code
+    /// vectors of this map. Should an allocation fail, the map is unchanged.
     void CopyVC(const std::vector<VectCode*>& src);
 
     /// Every component of every code vector becomes a + ran1() * (b - a).
@@ -101,7 +102,8 @@ public:
     /// squared map distance d < LearnRay from it towards x by the fraction
     /// DistFact(d). Returns WinnerIndex; 0 with a message for an empty map.
     int Learn(const std::vector<double>* x);
-    /// Size estimate in bytes: N * (12 * (NDim + NCDim) + 27) + 12 * U + 55.
+    /// Size estimate in bytes: N * (12 * (NDim + NCDim) + 27) + 12 * U + 55,
+    /// or INT_MAX when that does not fit an int.
     int ByteSize() const;
 
     /// The map file: the name gets ".koh" unless it already ends with its
@@ -119,17 +121,21 @@ public:
     static void PrintVect(const std::vector<double>* x);
 
 private:
-    /// Copies other's dimensions, code vectors, winner, parameters and user
-    /// values into this map, whose list is empty.
-    void copy_content(const Kohonen& other);
+    /// Exchanges every field with other's.
+    void swap_content(Kohonen& other) noexcept;
+    /// Whether v has NDim coordinates and NCDim components; false with
+    /// AddVectCode's message otherwise.
+    bool fits(const VectCode& v) const;
 };
 
 /// Writes map in the text format of map files; returns os.
 std::ostream& operator<<(std::ostream& os, const Kohonen& map);
 /// Replaces map's content with the map read from is (headings found with
 /// ReadLabel); returns is, failed when values at the end could not be read.
-/// A missing heading or a refused header value is fatal; the file is read
-/// into a fresh map first, so a thrown fatal_error leaves map as it was.
+/// A missing heading or a refused header value is fatal. The file is read
+/// into a fresh map first, so that a thrown fatal_error, or an exception
+/// thrown while reading (std::bad_alloc, which reaches the caller), leaves map
+/// as it was.
 std::istream& operator>>(std::istream& is, Kohonen& map);
 
 }  // namespace ruzoduvuz

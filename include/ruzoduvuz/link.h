@@ -14,7 +14,8 @@ template <class T>
 class neur_link {
 public:
     neur_link();
-    /// Target ta and n fresh elements (origin 0, weight 0); no storage for n <= 0.
+    /// Target ta and n fresh elements (origin 0, weight 0); no storage and
+    /// nl() 0 for n <= 0.
     neur_link(int ta, int n);
     /// As above, element i taking origin orgs[i], in the given order; weights 0.
     neur_link(int ta, int n, const int* orgs);
@@ -26,7 +27,8 @@ public:
     ~neur_link();
 
     /// Replace the content as the constructors of the same arguments do; a
-    /// previous element array is released.
+    /// previous element array is released. Should the new array fail to be
+    /// made (std::bad_alloc), the list is left as it was.
     void init(int ta, int n);
     void init(int ta, int n, const int* orgs);
     void set_ta(int ta);

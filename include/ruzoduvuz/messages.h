@@ -12,8 +12,10 @@ namespace ruzoduvuz {
 /// Everything the library writes to standard output (messages, training
 /// progress, dumps) goes to *out, everything it writes to standard error to
 /// *err. A null pointer restores std::cout or std::cerr. The streams must
-/// outlive every call that writes to them. To silence the library, pass
-/// streams whose buffer is null (std::ostream quiet(nullptr)).
+/// outlive every call that writes to them, and every thread writes to the
+/// same ones. To capture the messages, pass std::ostringstream objects; to
+/// silence the library, streams whose buffer is null (std::ostream
+/// quiet(nullptr)).
 void set_message_streams(std::ostream* out, std::ostream* err);
 
 /// A fatal condition reported by a throw (see set_fatal_action). what() is

@@ -14,8 +14,12 @@ namespace ruzoduvuz {
 /// the sizes of the layers before it; layer 0 holds the inputs and the last
 /// layer the outputs. The table is meaningful while its entries add up to nu()
 /// and the units are in layer order, as init, trie and the per-layer edits
-/// keep them. Messages go to standard output, except Reduction's, which goes
-/// to standard error. Status results: 0 success, 1 refusal.
+/// keep them. Once a graph-level edit leaves a table that does not add up to
+/// nu(), the per-layer edits refuse (1 where they give a status) with "La
+/// table des couches ne correspond pas au reseau." and change nothing, and
+/// get_neur(k, a) gives -1, until trie() rebuilds the table. Messages go to
+/// standard output, except Reduction's, which goes to standard error. Status
+/// results: 0 success, 1 refusal.
 template <class T, class U>
 class mlp : public net<T, U> {
 public:
@@ -70,11 +74,29 @@ public:
     int prop() override;
     /// ncyc cycles over p at rate r, the patterns of each cycle in a fresh
     /// random order (the system generator is reseeded first); progress on
-    /// standard output when verbose. *err (when not null) gets half the summed
-    /// gradient-step errors. 1 with a three-line message, nothing changed,
-    /// when the widths differ from ni() and no(); 1 at once when a
-    /// presentation is refused.
+    /// standard output when verbose. *err (when not null) gets the summed
+    /// absolute output error |t - o| of every presentation of every cycle,
+    /// each taken before its gradient step (half the sum of what the steps
+    /// return). 1 with a three-line message, nothing changed, when the widths
+    /// differ from ni() and no(); 1 at once when a presentation is refused.
     int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err) override;
+    /// The same training, calling on_cycle(c, e) after each cycle c (counted
+    /// from 0) with e, that cycle's share of *err; training ends after the
+    /// first cycle for which it returns false (result 0). An empty on_cycle,
+    /// or one that always returns true, trains exactly as the call above.
+    /// on_cycle may evaluate the network but must not change it.
+    int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
+                 const std::function<bool(int, T)>& on_cycle) override;
+    /// The outputs of the output units (in unit order) for every pattern of p,
+    /// row by row into out (np() x no() values): row i is what prop(p, i)
+    /// gives on the network as it stands, to the bit, for any number of
+    /// threads (below 1 counts as 1); the network is left unchanged. Refused
+    /// (1) with prop's message when the input widths differ.
+    int prop_all(const pat<T>& p, T* out, int threads = 1) const;
+    /// Scores those outputs against the targets of p into s (see net_score);
+    /// refused (1, s unchanged) as prop_all is, and when the output widths
+    /// differ.
+    int score(const pat<T>& p, net_score<T>& s, int threads = 1) const;
 
     // The perceptron's own operations.
 
@@ -130,8 +152,15 @@ public:
     int* couch() const { return couch_.get(); }
 
 private:
+    /// A copy of couch[0..nc-1] (null for nc <= 0).
+    static std::unique_ptr<int[]> table_copy(const int* couch, int nc);
     /// Replaces the layer table by a copy of couch[0..nc-1] (none for nc <= 0).
     void set_table(const int* couch, int nc);
+    /// Whether the layer table has no negative size and adds up to nu().
+    bool table_matches() const;
+    /// table_matches(); false with "La table des couches ne correspond pas
+    /// au reseau." otherwise.
+    bool table_usable() const;
     /// Number of the first unit of layer k (the sum of the sizes before it).
     int layer_start(int k) const;
     /// Gives every unit of layer k type t.

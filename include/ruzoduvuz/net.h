@@ -6,6 +6,7 @@
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -14,11 +15,25 @@ namespace ruzoduvuz {
 template <class T>
 class pat;
 
+/// How a network does on a pattern base, as score() measures it. mse and mae
+/// are means over every output value of every pattern (np() x no() values)
+/// of (t - o)^2 and |t - o|; rate is the fraction of patterns classified
+/// right: the largest output where the largest target is (the first of equal
+/// values), or, with one output, output and target on the same side of 0.5.
+template <class T>
+struct net_score {
+    T mse;
+    T mae;
+    T rate;
+};
+
 /// T is the type of unit values and patterns, U the type of weights. Units are
 /// numbered from 0; lists are kept in ascending order of target by add_link,
 /// pmc and load. Status results: 0 success, 1 refusal; messages go to standard
 /// output. Virtual operations are called through the virtual table, so that a
-/// derived class (mlp) takes part.
+/// derived class (mlp) takes part. Should an allocation fail (std::bad_alloc),
+/// every operation leaves a network whose counts match its arrays and whose
+/// lists name its own units; init, pmc and assignment leave it as it was.
 template <class T, class U>
 class net {
 public:
@@ -58,6 +73,8 @@ public:
     /// add_neur does. 1 (nothing changed) when k is outside 0 .. nu()-1.
     virtual int del_neur(int k);
     /// Adds a list of n fresh elements for target ta in ascending place; 0.
+    /// A ta outside 0 .. nu()-1 is refused: "Pas de neurone <ta> dans le
+    /// reseau.\n", 1, nothing changed.
     /// A target with a list already: "Le lien vers <ta> existe deja.\n", that
     /// list reset to n fresh elements, result 1.
     virtual int add_link(int ta, int n);
@@ -67,6 +84,7 @@ public:
     virtual int del_link(int ta);
     /// Adds a link org -> ta with weight w to ta's list (an existing link only
     /// gets the weight, with the list's message); 0, or 1 when ta has no list.
+    /// A ta or org outside 0 .. nu()-1 is refused as add_link refuses it.
     virtual int add_le(int ta, int org, U w);
     /// Removes the link org -> ta, and the list once empty; 0. 1 when ta has
     /// no list, or (with the list's message) no link from org.
@@ -83,6 +101,12 @@ public:
     virtual int load(std::istream& is);
     virtual int save(const char* file) const;
     virtual int save(std::ostream& os) const;
+    /// save() when exact is false. When exact is true, every real (outputs,
+    /// biases, weights) is written as the shortest text that reads back to the
+    /// same value, the layout of every line otherwise the same: a network
+    /// saved so and loaded back computes the same bits.
+    int save(const char* file, bool exact) const;
+    int save(std::ostream& os, bool exact) const;
 
     /// Number of the first unit equal to v (output not compared), or -1.
     virtual int get_neur(const unit<T>& v);
@@ -102,6 +126,28 @@ public:
     /// fresh random order each cycle; *err (when not null) gets the summed
     /// absolute output error. 1 when the widths differ or a pass fails.
     virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err);
+    /// The same training, calling on_cycle(c, e) after each cycle c (counted
+    /// from 0) with e, that cycle's summed absolute output error; training
+    /// ends after the first cycle for which it returns false (result 0).
+    /// An empty on_cycle, or one that always returns true, trains exactly as
+    /// the call above. on_cycle may evaluate the network (prop_all, score,
+    /// save) but must not change it.
+    virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
+                         const std::function<bool(int, T)>& on_cycle);
+
+    /// The outputs of the output units (in unit order) for every pattern of p:
+    /// row i of out (np() x no() values, row by row) holds what prop(p, i)
+    /// followed by reading the output units gives on the network as it stands,
+    /// to the bit, for any number of threads. The network is left unchanged,
+    /// so several threads may evaluate one network at once. threads below 1
+    /// count as 1. Refused (1) as prop refuses: input widths that differ, or a
+    /// network whose outputs cannot be computed (with prop's message). On a
+    /// network that is an mlp, the perceptron's own pass is used.
+    int prop_all(const pat<T>& p, T* out, int threads = 1) const;
+    /// Scores the outputs prop_all gives against the targets of p into s
+    /// (see net_score); an empty base scores 0 everywhere. Refused (1, s
+    /// unchanged) as prop_all refuses, and when the output widths differ.
+    int score(const pat<T>& p, net_score<T>& s, int threads = 1) const;
     /// learn_p() on the list of unit ta; nothing when ta has none.
     virtual void learn(int ta, U e, U r);
     /// Length of ta's list, or 0 when it has none.
@@ -109,7 +155,7 @@ public:
     /// Shows the outputs of the output units on standard output; leaves the
     /// precision of standard output at 5.
     virtual void af_out(int verbose) const;
-    /// Estimate of the bytes save() writes.
+    /// Estimate of the bytes save() writes; INT_MAX when it does not fit an int.
     virtual int bytesize() const;
     /// Gradient step on list k (a valid index) with error term e and rate r;
     /// returns the derivative o(1 - o) of the target's output.
@@ -123,7 +169,8 @@ public:
 
     net& operator+=(const unit<T>& v);       ///< add_neur with v's fields
     net& operator-=(const unit<T>& v);       ///< del_neur(get_neur(v))
-    net& operator+=(const neur_link<U>& s);  ///< add_link, then s's elements
+    /// add_link, then s's elements; s may be one of this network's own lists.
+    net& operator+=(const neur_link<U>& s);
     net operator+(const unit<T>& v) const;
     net operator-(const unit<T>& v) const;
     net operator+(const neur_link<U>& s) const;
@@ -135,6 +182,11 @@ public:
     int ni() const { return ni_; }
     int no() const { return no_; }
     int fo() const { return fo_; }
+    /// The activation (output) function unit k carries from a network file;
+    /// null when it computes with the library's own (Act_Logistic,
+    /// Out_Identity) or k is outside 0..nu()-1. save() writes them back.
+    const char* act_func(int k) const { return k >= 0 && k < nu_ ? u_[k].act_func() : nullptr; }
+    const char* out_func(int k) const { return k >= 0 && k < nu_ ? u_[k].out_func() : nullptr; }
     /// The arrays themselves (null when empty); callers may change values.
     unit<T>* u() const { return u_.get(); }
     neur_link<U>* l() const { return l_.get(); }
@@ -166,6 +218,7 @@ extern template std::istream& operator>>(std::istream&, net<double, double>&);
 
 #ifndef RUZODUVUZ_NO_GLOBAL_NAMES
 using ruzoduvuz::net;
+using ruzoduvuz::net_score;
 #endif
 
 #endif

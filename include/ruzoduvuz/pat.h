@@ -15,7 +15,7 @@ namespace ruzoduvuz {
 template <class T>
 class pat {
 public:
-    /// init(nm, np, ni, no): np patterns whose values are unset.
+    /// init(nm, np, ni, no): np patterns whose values are 0.
     pat(const char* nm, int np, int ni, int no);
     /// load(file). A file that fails before its header leaves name "",
     /// no patterns and widths 0.
@@ -26,9 +26,9 @@ public:
     ~pat();
 
     /// Releases what the base held, then makes np patterns of ni inputs and
-    /// no outputs, values unset.
+    /// no outputs, every value 0.
     void init(const char* nm, int np, int ni, int no);
-    /// Keeps the first min(n, np()) patterns; new ones have unset values.
+    /// Keeps the first min(n, np()) patterns; new ones hold zeros.
     void set_np(int n);
     /// Appends a pattern, copying ni() values from in and no() from out.
     void add(const T* in, const T* out);
@@ -81,6 +81,10 @@ public:
     /// class names when the base has them: 0, or 1 when the file cannot be
     /// opened or a pattern has no class name while others have one.
     int save(const char* file) const;
+    /// save(file) when exact is false; when true, every value is written as
+    /// the shortest text that reads back to the same value, the lines
+    /// otherwise the same.
+    int save(const char* file, bool exact) const;
     /// Dumps the base to standard output.
     void aff() const;
 

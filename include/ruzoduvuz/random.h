@@ -5,8 +5,9 @@
 
 namespace ruzoduvuz {
 
-/// A uniform deviate in (0, 1). Its first call in a process reseeds the system
-/// generator (srand) and takes its seed from one rand() value.
+/// A uniform deviate in (0, 1). Its first call in a process (in a thread, when
+/// thread random is on) reseeds the system generator (srand) and takes its
+/// seed from one rand() value.
 double ran1();
 
 /// A normal deviate of the given mean and standard deviation (polar

@@ -31,13 +31,24 @@ public:
     int y() const { return y_; }
     int z() const { return z_; }
 
+    /// The activation and output function names the unit carries from an
+    /// SNNS network file; null when it computes with the library's own
+    /// (Act_Logistic, Out_Identity). Propagation always computes those.
+    const char* act_func() const;
+    const char* out_func() const;
+    /// Sets the names; null, "" or the library's own name clears one. 0, or
+    /// 1 (nothing changed) when the name is longer than 255 characters or the
+    /// process already holds 65535 distinct names.
+    int set_act_func(const char* name);
+    int set_out_func(const char* name);
+
     /// Writes "Type de neurone inconnu.\n" to standard output and ends the
     /// process with exit status -1; under fatal_action::throw_error, throws
     /// fatal_error("Type de neurone inconnu.") instead and writes nothing.
     [[noreturn]] void errtyp() const;
 
-    /// Equal when type, bias, position and name are equal; the output is not
-    /// compared. The orderings compare the types alone.
+    /// Equal when type, bias, position and name are equal; the output and
+    /// the function names are not compared. The orderings compare the types alone.
     bool operator==(const unit& v) const;
     bool operator!=(const unit& v) const;
     bool operator<(const unit& v) const;
@@ -51,6 +62,8 @@ public:
 
 private:
     char name_[12];
+    unsigned short act_ = 0;  ///< function names, numbered for the process
+    unsigned short out_ = 0;
     T bi_;
     int t_;
     T o_;

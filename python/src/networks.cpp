@@ -20,13 +20,13 @@ using perceptron = mlp<double, double>;
 
 const double absent = std::numeric_limits<double>::quiet_NaN();
 
-// The training data: a PatternBase, or inputs with their targets.
-struct training_data {
+// Patterns to train on or evaluate: a PatternBase, or one made here.
+struct given_patterns {
     std::unique_ptr<patterns> own;
     const patterns* base;
 };
 
-training_data data_arg(py::handle data, py::handle targets)
+given_patterns data_arg(py::handle data, py::handle targets)
 {
     if (py::isinstance<patterns>(data)) {
         if (!targets.is_none())
@@ -57,20 +57,33 @@ void read_outputs(const network& n, double* out)
             out[j++] = u[k].o();
 }
 
-// Evaluates every row of inputs; (n, no) outputs.
-array predict(network& n, py::handle inputs)
+// The inputs to evaluate: a PatternBase's, or a base made of the rows of an
+// array (its targets of width 0).
+given_patterns inputs_arg(const network& n, py::handle inputs)
 {
+    if (py::isinstance<patterns>(inputs)) {
+        const patterns& p = inputs.cast<const patterns&>();
+        if (p.ni() != n.ni())
+            throw py::value_error("the network has " + std::to_string(n.ni()) +
+                                  " inputs, the patterns " + std::to_string(p.ni()));
+        return {nullptr, &p};
+    }
     array x = as_array(inputs, "inputs", 2);
     require_columns(x, n.ni(), "inputs");
-    const int np = static_cast<int>(x.shape(0));
-    patterns p("", np, n.ni(), 0);
-    for (int i = 0; i < np; ++i)
-        std::copy(x.data(i, 0), x.data(i, 0) + n.ni(), p.vi()[i]);
-    array out = new_array(np, n.no());
+    const auto zero_width = py::array_t<double>(std::vector<py::ssize_t>{x.shape(0), 0});
+    return data_arg(x, zero_width);
+}
+
+// Evaluates every input vector; (n, no) outputs.
+array predict(network& n, py::handle inputs)
+{
+    const given_patterns d = inputs_arg(n, inputs);
+    const patterns& p = *d.base;
+    array out = new_array(p.np(), n.no());
     double* y = out.mutable_data();
     const int no = n.no();
     const int status = call([&] {
-        for (int i = 0; i < np; ++i) {
+        for (int i = 0; i < p.np(); ++i) {
             if (n.prop(p, i) != 0)
                 return 1;
             read_outputs(n, y + static_cast<std::ptrdiff_t>(i) * no);
@@ -89,7 +102,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
 {
     if (cycles < 0)
         throw py::value_error("cycles must not be negative");
-    training_data d = data_arg(data, targets);
+    given_patterns d = data_arg(data, targets);
     require_widths(n, *d.base);
     std::vector<double> errors;
     for (int c = 0; c < cycles; ++c) {
@@ -294,7 +307,8 @@ void bind_networks(py::module_& m)
              "when given, is called after each cycle; returning False stops the run. "
              "Returns the summed absolute output error of each cycle.")
         .def("predict", &predict, py::arg("inputs"),
-             "The outputs for each row of inputs (n, n_inputs): an array (n, n_outputs). "
+             "The outputs for each row of inputs (n, n_inputs), or for each input vector of "
+             "a PatternBase: an array (n, n_outputs). "
              "RefusedError when the network cannot compute its outputs (a loop).");
 
     py::class_<perceptron, network>(m, "Perceptron",

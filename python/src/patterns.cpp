@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace ruzoduvuz::python {
 
@@ -29,6 +32,36 @@ array row_view(double* const* table, int np, int width, int i, py::handle owner)
         throw py::index_error("pattern " + std::to_string(i) + " out of range 0.." +
                               std::to_string(np - 1));
     return array(width, table[i], owner);
+}
+
+// A name given from Python as the library's ISO-8859-1 bytes.
+std::string latin1_arg(const std::string& name)
+{
+    return py::str(name).attr("encode")("latin-1").cast<std::string>();
+}
+
+// Names the class of pattern i; refusals raise ValueError with the library's
+// message.
+void set_class_name(patterns& p, int i, const std::string& name)
+{
+    if (i < 0 || i >= p.np())
+        throw py::index_error("pattern " + std::to_string(i) + " out of range 0.." +
+                              std::to_string(p.np() - 1));
+    const std::string bytes = latin1_arg(name);
+    call([&] { p.set_class_name(i, bytes.c_str()); });
+    const char* stored = p.class_name(i);  // null while the base has no names
+    if (!stored || bytes != stored)
+        refuse(refusal::argument, "class name refused");
+}
+
+py::object class_names(const patterns& p)
+{
+    if (!p.has_classes())
+        return py::none();
+    py::list names;
+    for (int i = 0; i < p.np(); ++i)
+        names.append(py::bytes(p.class_name(i)).attr("decode")("latin-1"));
+    return std::move(names);
 }
 
 }  // namespace
@@ -57,12 +90,31 @@ void bind_patterns(py::module_& m)
 {
     py::class_<patterns>(m, "PatternBase",
                          "A named base of patterns, each an input vector and a target vector.")
-        .def(py::init([](py::handle inputs, py::handle targets, const std::string& name) {
-                 return std::make_unique<patterns>(make_patterns(inputs, targets, name.c_str()));
+        .def(py::init([](py::handle inputs, py::handle targets, const std::string& name,
+                         std::optional<std::vector<std::string>> classes) {
+                 auto p = std::make_unique<patterns>(
+                     make_patterns(inputs, targets, latin1_arg(name).c_str()));
+                 if (classes) {
+                     if (static_cast<int>(classes->size()) != p->np())
+                         throw py::value_error("class_names must have one name per pattern");
+                     for (int i = 0; i < p->np(); ++i)
+                         set_class_name(*p, i, (*classes)[i]);
+                 }
+                 return p;
              }),
              py::arg("inputs"), py::arg("targets"), py::arg("name") = "",
+             py::arg("class_names") = py::none(),
              "A base holding copies of the rows of inputs, shape (n, ni), and targets, "
-             "shape (n, no). Names are cut to 19 characters.")
+             "shape (n, no), with one class name per pattern when class_names is given. "
+             "Names are cut to 19 characters.")
+        .def_property_readonly("class_names", &class_names,
+                               "The class name of each pattern (\"\" for one not named), or "
+                               "None when the base has no class names.")
+        .def("set_class_name", &set_class_name, py::arg("i"), py::arg("name"),
+             "Names the class of pattern i (the others get \"\" on a base without names). "
+             "ValueError for a name a file could not hold (empty, beginning with \"#\" or a "
+             "blank, ending with a blank, holding a line end), IndexError for i out of "
+             "range.")
         .def_static(
             "load",
             [](py::handle path) {

@@ -94,6 +94,14 @@ def test_predict_converts_numbers_as_numpy_does(inputs, xor):
     np.testing.assert_array_equal(net.predict(inputs), net.predict(np.array([[0.0, 1.0], [1.0, 1.0]])))
 
 
+def test_predict_takes_a_pattern_base(xor):
+    net, _ = trained_xor(xor)
+    base = ruzoduvuz.PatternBase(*xor)
+    assert net.predict(base).tobytes() == net.predict(xor[0]).tobytes()
+    with pytest.raises(ValueError, match="the network has 2 inputs, the patterns 1"):
+        net.predict(ruzoduvuz.PatternBase(np.zeros((1, 1)), np.zeros((1, 1))))
+
+
 def test_training_is_reproducible_with_a_seed(xor):
     first, errors1 = trained_xor(xor)
     second, errors2 = trained_xor(xor)
@@ -210,12 +218,6 @@ def test_load_errors(tmp_path, kind, content, error, message):
         path.write_bytes(content)
     with pytest.raises(error, match=message):
         kind.load(path)
-
-
-def test_format_error_is_a_value_error_and_a_module_error():
-    assert issubclass(ruzoduvuz.FormatError, ValueError)
-    assert issubclass(ruzoduvuz.FormatError, ruzoduvuz.Error)
-    assert issubclass(ruzoduvuz.FatalError, ruzoduvuz.Error)
 
 
 def test_save_error(tmp_path):

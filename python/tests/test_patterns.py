@@ -76,3 +76,32 @@ def test_load_errors(tmp_path, content, error):
         path.write_bytes(content)
     with pytest.raises(error):
         ruzoduvuz.PatternBase.load(path)
+
+
+def test_class_names_round_trip_through_cpp(tmp_path, reference):
+    named = ruzoduvuz.PatternBase(np.eye(3), np.eye(3), class_names=["un", "deux", "tr\u00e8s"])
+    assert named.class_names == ["un", "deux", "tr\u00e8s"]
+    named.save(tmp_path / "python.pat")
+    reference("copy-patterns", tmp_path / "python.pat", tmp_path / "cpp.pat")
+    assert (tmp_path / "cpp.pat").read_bytes() == (tmp_path / "python.pat").read_bytes()
+    assert b"tr\xe8s" in (tmp_path / "cpp.pat").read_bytes()
+    assert ruzoduvuz.PatternBase.load(tmp_path / "cpp.pat").class_names == named.class_names
+
+
+def test_a_base_without_class_names(base):
+    assert base.class_names is None
+    base.set_class_name(1, "b")
+    assert base.class_names == ["", "b", ""]
+
+
+@pytest.mark.parametrize("name, error", [
+    ("", ValueError),
+    ("#x", ValueError),
+    (" x", ValueError),
+    ("x\ny", ValueError),
+    ("\u20ac", UnicodeEncodeError),
+])
+def test_class_names_a_file_could_not_hold_are_refused(base, name, error):
+    with pytest.raises(error):
+        base.set_class_name(0, name)
+    assert base.class_names is None

@@ -43,10 +43,11 @@ Gaussian::~Gaussian()
 
 void Gaussian::init(unsigned n, bool single)
 {
-    clear();
-    // Both arrays or neither, also when the second allocation fails.
+    // Both new arrays are made before the old ones go: should an allocation
+    // fail, the kernel is left as it was.
     std::unique_ptr<double[]> c(new double[n]);
     std::unique_ptr<double[]> s(new double[single ? 1 : n]);
+    clear();
     center = c.release();
     sigma = s.release();
     singleSigma = single;

@@ -4,6 +4,7 @@
 #include "gauss/draw.h"
 
 #include <memory>
+#include <utility>
 
 namespace ruzoduvuz {
 
@@ -35,20 +36,29 @@ Gaussian* append(GaussNet::Private& p, std::unique_ptr<Gaussian> kernel, double 
 
 GaussNet::Private::Private(const Private& other) : Private()
 {
-    *this = other;
+    const std::size_t n = other.gaussians.size();
+    for (std::size_t i = 0; i < n; ++i)
+        append(*this, std::make_unique<Gaussian>(*other.gaussians[i]), other.weights[i]);
+    cycle = other.cycle;
+    sigmaFloors = other.sigmaFloors;
 }
 
 GaussNet::Private& GaussNet::Private::operator=(const Private& other)
 {
     if (this == &other)
         return *this;
-    clear();
-    const std::size_t n = other.gaussians.size();
-    for (std::size_t i = 0; i < n; ++i)
-        append(*this, std::make_unique<Gaussian>(*other.gaussians[i]), other.weights[i]);
-    cycle = other.cycle;
-    sigmaFloors = other.sigmaFloors;
+    // Made aside: should an allocation fail, this record is left as it was.
+    Private copy(other);
+    swap(copy);
     return *this;
+}
+
+void GaussNet::Private::swap(Private& other) noexcept
+{
+    gaussians.swap(other.gaussians);
+    weights.swap(other.weights);
+    std::swap(cycle, other.cycle);
+    std::swap(sigmaFloors, other.sigmaFloors);
 }
 
 GaussNet::Private::~Private()
@@ -81,11 +91,14 @@ GaussNet& GaussNet::operator=(const GaussNet& other)
 {
     if (this == &other)
         return *this;
+    // The kernels are copied before clear(): should an allocation fail, this
+    // network is left as it was.
+    Private copy(*other.priv);
     clear();
     initMethod = other.initMethod;
     learnMethod = other.learnMethod;
     dim = other.dim;
-    *priv = *other.priv;
+    priv->swap(copy);
     return *this;
 }
 
@@ -103,10 +116,16 @@ void GaussNet::clear()
 
 void GaussNet::init(unsigned dimension, unsigned count, bool single)
 {
+    // The kernels are made before clear(): should an allocation fail, the
+    // network is left as it was.
+    Private made;
+    for (unsigned i = 0; i < count; ++i)
+        append(made, std::make_unique<Gaussian>(dimension, single), 1.0);
     clear();
     dim = dimension;
-    for (unsigned i = 0; i < count; ++i)
-        append(*priv, std::make_unique<Gaussian>(dimension, single), 1.0);
+    made.cycle = priv->cycle;
+    made.sigmaFloors = priv->sigmaFloors;
+    priv->swap(made);
 }
 
 Gaussian* GaussNet::addGaussian()

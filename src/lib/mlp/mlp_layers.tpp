@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 #include <iostream>
 #include <memory>
 #include "util/messages.h"
@@ -34,8 +35,12 @@ mlp<T, U>& mlp<T, U>::operator=(const mlp& other)
 {
     if (this == &other)
         return *this;
+    // The table is copied first and put in place once the network graph is:
+    // should an allocation fail, this perceptron is left as it was.
+    std::unique_ptr<int[]> table = table_copy(other.couch_.get(), other.nc_);
     net<T, U>::operator=(other);
-    set_table(other.couch_.get(), other.nc_);
+    couch_ = std::move(table);
+    nc_ = other.nc_ > 0 ? other.nc_ : 0;
     return *this;
 }
 
@@ -45,8 +50,20 @@ mlp<T, U>::~mlp() = default;
 template <class T, class U>
 void mlp<T, U>::init(const char* nm, int nc, const int* couch)
 {
-    set_table(couch, nc);
-    this->pmc(nm, nc, couch);
+    // couch may be this perceptron's own table, which is replaced before
+    // pmc runs: pmc reads a copy. Should pmc fail, the former table comes
+    // back with the network pmc left as it was.
+    std::unique_ptr<int[]> sizes = table_copy(couch, nc);
+    std::unique_ptr<int[]> table = table_copy(couch, nc);
+    std::swap(couch_, table);
+    const int former_nc = std::exchange(nc_, nc > 0 ? nc : 0);
+    try {
+        this->pmc(nm, nc, sizes.get());
+    } catch (...) {
+        std::swap(couch_, table);
+        nc_ = former_nc;
+        throw;
+    }
 }
 
 template <class T, class U>
@@ -67,14 +84,41 @@ void mlp<T, U>::aff() const
 // ------------------------------------------------------ table and addressing
 
 template <class T, class U>
+std::unique_ptr<int[]> mlp<T, U>::table_copy(const int* couch, int nc)
+{
+    std::unique_ptr<int[]> table = exact_array<int>(nc);
+    if (nc > 0)
+        std::copy(couch, couch + nc, table.get());
+    return table;
+}
+
+template <class T, class U>
 void mlp<T, U>::set_table(const int* couch, int nc)
 {
-    couch_ = exact_array<int>(nc);
-    nc_ = 0;
-    if (nc > 0) {
-        std::copy(couch, couch + nc, couch_.get());
-        nc_ = nc;
+    // Copied before the former table goes, which couch may point into.
+    couch_ = table_copy(couch, nc);
+    nc_ = nc > 0 ? nc : 0;
+}
+
+template <class T, class U>
+bool mlp<T, U>::table_matches() const
+{
+    long long total = 0;
+    for (int k = 0; k < nc_; ++k) {
+        if (couch_[k] < 0)
+            return false;
+        total += couch_[k];
     }
+    return total == this->nu_;
+}
+
+template <class T, class U>
+bool mlp<T, U>::table_usable() const
+{
+    if (table_matches())
+        return true;
+    message_out() << "La table des couches ne correspond pas au reseau.\n";
+    return false;
 }
 
 template <class T, class U>
@@ -89,7 +133,7 @@ int mlp<T, U>::layer_start(int k) const
 template <class T, class U>
 int mlp<T, U>::get_neur(int k, int a) const
 {
-    if (k < 0 || k >= nc_ || a < 0 || a >= couch_[k])
+    if (k < 0 || k >= nc_ || a < 0 || a >= couch_[k] || !table_matches())
         return -1;
     return layer_start(k) + a;
 }
@@ -162,19 +206,30 @@ void mlp<T, U>::add_neur(const char* nm, int k, T bi, T o)
         message_out() << "Pas de couche " << k << " a creer." << std::endl;
         return;
     }
-    if (k == nc_) {
-        insert_entry(couch_, nc_, nc_, 0);
-        ++nc_;
-    }
+    if (!table_usable())
+        return;
+    const bool new_layer = k == nc_;
+    const int layers = new_layer ? nc_ + 1 : nc_;
+    const int size = new_layer ? 0 : couch_[k];
+    // The unit is made first, so that nm may name one of this network's
+    // units; then the grown table and unit array, before anything changes.
+    const int type = k == 0 ? 0 : (k == layers - 1 ? 2 : 1);
+    unit<T> added(nm, type, k, size + 1, 0, bi, o);
+    std::unique_ptr<int[]> table = table_copy(couch_.get(), nc_);
+    if (new_layer)
+        insert_entry(table, nc_, nc_, 0);
+    ++table[k];
+
+    // The new unit goes just after layer k; every number from p on moves up.
+    const int p = layer_start(k) + size;
+    insert_entry(this->u_, this->nu_, p, std::move(added));
+    ++this->nu_;
+    couch_ = std::move(table);
+    nc_ = layers;
     if (k == 1)
         set_layer_type(0, 0);
     else if (k >= 2)
         set_layer_type(k - 1, 1);
-
-    // The new unit goes just after layer k; every number from p on moves up.
-    const int p = layer_start(k) + couch_[k];
-    insert_entry(this->u_, this->nu_, p, unit<T>());
-    ++this->nu_;
     for (int i = 0; i < this->nac_; ++i) {
         neur_link<U>& list = this->l_[i];
         if (list.ta() >= p)
@@ -185,9 +240,6 @@ void mlp<T, U>::add_neur(const char* nm, int k, T bi, T o)
                 elements[e].set_or(elements[e].org() + 1);
     }
 
-    ++couch_[k];
-    const int type = k == 0 ? 0 : (k == nc_ - 1 ? 2 : 1);
-    this->u_[p].set(nm, type, k, couch_[k], 0, bi, o);
     recount_roles();
 }
 
@@ -198,8 +250,12 @@ int mlp<T, U>::del_neur(int k, int a)
         message_out() << "Pas de couche " << k << "!\n";
         return 1;
     }
-    if (!has_unit(k, a))
+    if (!has_unit(k, a) || !table_usable())
         return 1;
+    // The table without the emptied layer is made before the unit goes.
+    std::unique_ptr<int[]> table = table_copy(couch_.get(), nc_);
+    if (table[k] == 1)
+        remove_entry(table, nc_, k);
     if (net<T, U>::del_neur(layer_start(k) + a) != 0)
         return 1;
 
@@ -207,7 +263,7 @@ int mlp<T, U>::del_neur(int k, int a)
         // The layer is gone: drop its entry, and give the layer that now
         // opens or closes the perceptron its role.
         const bool was_last = k == nc_ - 1;
-        remove_entry(couch_, nc_, k);
+        couch_ = std::move(table);
         --nc_;
         if (k == 0 && nc_ > 0)
             set_layer_type(0, 0);
@@ -225,7 +281,7 @@ int mlp<T, U>::add_link(int k, int a, int n)
         message_out() << "Pas de couche " << k << " accessible en arrivee de lien!\n";
         return 1;
     }
-    if (!has_unit(k, a))
+    if (!has_unit(k, a) || !table_usable())
         return 1;
     return net<T, U>::add_link(layer_start(k) + a, n) != 0 ? 1 : 0;
 }
@@ -241,7 +297,10 @@ int mlp<T, U>::add_link(int k, int a)
         return 1;
     // One link from every unit of the previous layer, in unit order.
     const int first_origin = layer_start(k - 1);
-    neur_link<U>& list = this->l_[this->get_link(layer_start(k) + a)];
+    const int found = this->get_link(layer_start(k) + a);
+    if (found < 0)
+        return 1;
+    neur_link<U>& list = this->l_[found];
     lelm<U>* elements = list.le();
     for (int e = 0; e < list.nl(); ++e)
         elements[e].set(first_origin + e, 0);
@@ -255,7 +314,7 @@ int mlp<T, U>::del_link(int k, int a)
         message_out() << "Pas de couche " << k << "!\n";
         return 1;
     }
-    if (!has_unit(k, a))
+    if (!has_unit(k, a) || !table_usable())
         return 1;
     return net<T, U>::del_link(layer_start(k) + a);
 }
@@ -263,7 +322,7 @@ int mlp<T, U>::del_link(int k, int a)
 template <class T, class U>
 int mlp<T, U>::add_le(int k, int a, int m, int b, U w)
 {
-    if (!link_ends_exist(k, a, m, b, 0))
+    if (!link_ends_exist(k, a, m, b, 0) || !table_usable())
         return 1;
     return net<T, U>::add_le(layer_start(k) + a, layer_start(m) + b, w);
 }
@@ -271,7 +330,7 @@ int mlp<T, U>::add_le(int k, int a, int m, int b, U w)
 template <class T, class U>
 int mlp<T, U>::del_le(int k, int a, int m, int b)
 {
-    if (!link_ends_exist(k, a, m, b, 1))
+    if (!link_ends_exist(k, a, m, b, 1) || !table_usable())
         return 1;
     return net<T, U>::del_le(layer_start(k) + a, layer_start(m) + b);
 }

@@ -73,17 +73,23 @@ neur_link<T>::~neur_link() = default;
 template <class T>
 void neur_link<T>::init(int ta, int n)
 {
-    ta_ = ta;
-    nl_ = n;
+    // The new array is made before anything changes: should it fail, the
+    // list keeps its count, its target and its elements. A negative count
+    // makes an empty list, so that the count never exceeds the array.
     le_ = exact_array<lelm<T>>(n);
+    ta_ = ta;
+    nl_ = n > 0 ? n : 0;
 }
 
 template <class T>
 void neur_link<T>::init(int ta, int n, const int* orgs)
 {
-    init(ta, n);
+    auto elements = exact_array<lelm<T>>(n);
     for (int i = 0; i < n; ++i)
-        le_[i].set_or(orgs[i]);
+        elements[i].set_or(orgs[i]);
+    le_ = std::move(elements);
+    ta_ = ta;
+    nl_ = n > 0 ? n : 0;
 }
 
 template <class T>

@@ -19,6 +19,8 @@
 #include <type_traits>
 #include <vector>
 #include "util/messages.h"
+#include "util/line_report.h"
+#include "net/snns_units.h"
 
 namespace ruzoduvuz {
 
@@ -30,12 +32,16 @@ const char snns_default_rule[] =
     "---------|----------|----|--------|-------|--------------|-------------\n";
 const char snns_connection_rule_start[] = "-------|------|";
 
-// Reals take 8 characters at least, right-aligned, in the stream's
-// floating-point format (the stream's precision is set to 5 by save).
+// Reals take 8 characters at least, right-aligned: in the stream's
+// floating-point format (the stream's precision is set to 5 by save), or
+// as the shortest text that reads back to the same value.
 template <class V>
-void write_snns_real(std::ostream& os, V value)
+void write_snns_real(std::ostream& os, V value, bool exact)
 {
-    write_real(os, value, 8);
+    if (exact)
+        write_shortest_real(os, value, 8);
+    else
+        write_real(os, value, 8);
 }
 
 // Reads a number (or a character or a word) with blanks and line ends
@@ -164,47 +170,71 @@ private:
     int count_ = 0;
 };
 
-// The fields of one line of the unit definition section that the network
-// keeps: the act column is not read.
-template <class T>
-struct snns_unit_line {
-    char name[10];
-    int type;
-    int x, y, z;
-    T bias;
-};
-
-// Reads the line of unit number (from 1) expected: 0, or 1 when the line
-// has another number or cannot be read.
-template <class T>
-int read_unit_line(std::istream& is, int expected, snns_unit_line<T>& line)
+// Reads a count after its keyword: 0, or 1 after the message.
+int read_count(std::istream& is, std::streamoff start, const char* keyword, int& count)
 {
-    int number = 0;
-    if (!read_skipping_blanks(is, number) || number != expected)
+    if (skip_to(is, keyword)) {
+        report_here(is, start, std::string("fin du fichier sans \"") + keyword + "\"");
         return 1;
-    // Number and typeName columns, whatever their widths.
-    if (skip_to(is, "|", 2))
-        return 1;
-    // The blank after the bar and the 8 characters of the name column.
-    read_line_start(is, line.name, 9);
-    // Rest of the name column, then the act column.
-    if (skip_to(is, "|", 2) || !read_skipping_blanks(is, line.bias) || skip_to(is, "| "))
-        return 1;
-    char letter = 0;
-    if (!(is >> letter))
-        return 1;
-    switch (letter) {
-    case 'i': line.type = 0; break;
-    case 'h': line.type = 1; break;
-    case 'o': line.type = 2; break;
-    default: return 1;
     }
-    char comma = 0;
-    if (skip_to(is, "|") || !read_skipping_blanks(is, line.x) ||
-        !read_skipping_blanks(is, comma) || !read_skipping_blanks(is, line.y) ||
-        !read_skipping_blanks(is, comma) || !read_skipping_blanks(is, line.z))
+    if (!read_skipping_blanks(is, count)) {
+        report_here(is, start, std::string("nombre attendu apres \"") + keyword + "\"");
         return 1;
-    return skip_to(is, "\n");
+    }
+    if (count < 0) {
+        report_here(is, start,
+                    std::string("nombre positif ou nul attendu apres \"") + keyword + "\"");
+        return 1;
+    }
+    return 0;
+}
+
+// Skips blanks and line ends; true when a number follows, as every target
+// line of the connection section begins.
+bool target_line_follows(std::istream& is)
+{
+    int c = is.peek();
+    while (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        is.get();
+        c = is.peek();
+    }
+    return (c >= '0' && c <= '9') || c == '+';
+}
+
+// The site column of a target line, up to and with its closing bar, its
+// blanks trimmed; false when the line has no bar there.
+bool read_site_column(std::istream& is, std::string& site)
+{
+    site.clear();
+    for (int c = is.get(); c != '|'; c = is.get()) {
+        if (c == std::char_traits<char>::eof() || c == '\n')
+            return false;
+        site += static_cast<char>(c);
+    }
+    site = snns::trimmed(site);
+    return true;
+}
+
+// Warns about what the file asks that the library does not compute: the
+// special units, trained like the others, and every activation of a
+// non-input unit other than the logistic and every output function other
+// than the identity, each naming its units (file numbers).
+template <class T>
+void warn_about_units(const unit<T>* units, int count, const std::vector<int>& special)
+{
+    if (!special.empty())
+        message_out() << "Attention : unites speciales lues comme unites ordinaires (leurs "
+                         "liens entrants sont appris), unites du fichier : "
+                      << snns::number_runs(special) << ".\n";
+    snns::name_uses activations;
+    snns::name_uses outputs;
+    for (int i = 0; i < count; ++i) {
+        if (units[i].t() != 0)
+            activations.add(units[i].act_func(), i + 1);
+        outputs.add(units[i].out_func(), i + 1);
+    }
+    activations.warn(message_out(), "Act_Logistic");
+    outputs.warn(message_out(), "Out_Identity");
 }
 
 }  // namespace
@@ -212,12 +242,25 @@ int read_unit_line(std::istream& is, int expected, snns_unit_line<T>& line)
 template <class T, class U>
 int net<T, U>::save(const char* file) const
 {
+    return save(file, false);
+}
+
+template <class T, class U>
+int net<T, U>::save(std::ostream& os) const
+{
+    return save(os, false);
+}
+
+template <class T, class U>
+int net<T, U>::save(const char* file, bool exact) const
+{
     atomic_file out(file);
     if (!out.is_open()) {
         message_out() << "Ouverture de " << file << " impossible.\n";
         return 1;
     }
-    if (save(out.stream()))
+    // The default form goes through the stream form a derived class may replace.
+    if (exact ? save(out.stream(), true) : save(out.stream()))
         return 1;
     if (!out.commit()) {
         message_out() << "Ecriture de " << file << " impossible : " << out.reason() << ".\n";
@@ -227,7 +270,7 @@ int net<T, U>::save(const char* file) const
 }
 
 template <class T, class U>
-int net<T, U>::save(std::ostream& os) const
+int net<T, U>::save(std::ostream& os, bool exact) const
 {
     if (os.fail()) {
         message_out() << "Stream non ouvert : ecriture impossible.\n";
@@ -256,12 +299,18 @@ int net<T, U>::save(std::ostream& os) const
     for (int i = 0; i < nu_; ++i) {
         const unit<T>& v = units[i];
         os << std::setw(3) << i + 1 << " |          | " << std::setw(8) << v.nm() << " | ";
-        write_snns_real(os, v.o());
+        write_snns_real(os, v.o(), exact);
         os << " | ";
-        write_snns_real(os, v.bi());
+        write_snns_real(os, v.bi(), exact);
         os << " | " << (v.t() == 0 ? "i  | " : v.t() == 2 ? "o  | " : "h  | ")
            << std::setw(2) << v.x() << "," << std::setw(2) << v.y() << "," << std::setw(2)
-           << v.z() << " |||\n";
+           << v.z() << " |";
+        if (v.act_func())
+            os << ' ' << v.act_func() << ' ';
+        os << '|';
+        if (v.out_func())
+            os << ' ' << v.out_func() << ' ';
+        os << "|\n";
     }
 
     os << snns_unit_rule << "\n\n"
@@ -276,7 +325,7 @@ int net<T, U>::save(std::ostream& os) const
             if (j > 0)
                 os << (j % 8 == 0 ? ", \n                " : ", ");
             os << std::setw(3) << links[j].org() + 1 << ":";
-            write_snns_real(os, links[j].w());
+            write_snns_real(os, links[j].w(), exact);
         }
         os << "\n";
     }
@@ -312,9 +361,13 @@ int net<T, U>::load(std::istream& is)
     // Keyword searches and single characters must see blanks and line ends;
     // skipping is turned on only around numeric reads.
     is.unsetf(std::ios_base::skipws);
+    // Messages name lines counted from here.
+    const std::streamoff start = read_offset(is);
 
-    if (skip_to(is, "network name : "))
+    if (skip_to(is, "network name : ")) {
+        report_here(is, start, "fin du fichier sans \"network name : \"");
         return 1;
+    }
     char name[12];
     read_line_start(is, name, 11);
 
@@ -323,46 +376,93 @@ int net<T, U>::load(std::istream& is)
     // still holds cannot be true.
     int units = 0;
     int links = 0;
-    if (skip_to(is, "no. of units :") || !read_skipping_blanks(is, units) || units < 0)
+    if (read_count(is, start, "no. of units :", units))
         return 1;
     const long long left = bytes_left(is);
-    if (left >= 0 && units > left)
+    if (left >= 0 && units > left) {
+        report_here(is, start,
+                    std::to_string(units) + " unites annoncees, plus que le fichier n'en contient");
         return 1;
-    if (skip_to(is, "no. of connections :") || !read_skipping_blanks(is, links) || links < 0)
+    }
+    if (read_count(is, start, "no. of connections :", links))
         return 1;
 
-    // Past the column titles and the rule under them.
-    if (skip_to(is, "unit definition section :") || skip_to(is, "sites") || skip_to(is, "\n", 2))
+    snns::defaults<T> defaults;
+    if (snns::read_sections_before_units(is, defaults)) {
+        report_here(is, start, "fin du fichier sans \"unit definition section :\"");
         return 1;
+    }
+    // Past the column titles and the rule under them.
+    if (skip_to(is, "sites") || skip_to(is, "\n", 2)) {
+        report_here(is, start, "fin du fichier avant les lignes des unites");
+        return 1;
+    }
 
     init(name, units, links, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+    std::vector<int> special;  // file numbers of SNNS special units
     for (int i = 0; i < units; ++i) {
-        snns_unit_line<T> line;
-        if (read_unit_line(is, i + 1, line))
+        int number = 0;
+        if (!read_skipping_blanks(is, number) || number != i + 1) {
+            report_here(is, start, "ligne de l'unite " + std::to_string(i + 1) + " attendue");
+            return 1;
+        }
+        snns::unit_line<T> line;
+        if (snns::read_unit_columns(is, start, i + 1, defaults, line))
             return 1;
         if (line.type == 0)
             ++ni_;
         if (line.type == 2 && no_++ == 0)
             fo_ = i;
+        if (line.special)
+            special.push_back(i + 1);
         u_[i].set(line.name, line.type, line.x, line.y, line.z, line.bias, T(0));
+        if (u_[i].set_act_func(line.given.act.c_str()) ||
+            u_[i].set_out_func(line.given.out.c_str())) {
+            report_here(is, start,
+                        "nom de fonction de l'unite " + std::to_string(i + 1) +
+                            " trop long, ou trop de noms de fonctions");
+            return 1;
+        }
     }
 
-    if (skip_to(is, "connection definition section :") || skip_to(is, "weight"))
+    // A network without links may have no connection section at all.
+    if (skip_to(is, "connection definition section :") && links > 0) {
+        report_here(is, start, "fin du fichier sans \"connection definition section :\"");
         return 1;
+    }
+    if (is.eof()) {
+        warn_about_units(u_.get(), nu_, special);
+        return 0;
+    }
+    if (skip_to(is, "weight")) {
+        report_here(is, start, "fin du fichier sans le titre \"target | site | source:weight\"");
+        return 1;
+    }
     // The rest of the title line and the rule under it, if they are there.
     skip_to(is, "\n", 2);
 
-    // Target lines until the announced number of pairs has been read. Unit
-    // numbers outside 1..units are refused before any link is made.
+    // Every target line of the section, whatever the announced number of
+    // pairs. Unit numbers outside 1..units are refused before any link is
+    // made.
+    const std::string range = " hors de 1.." + std::to_string(units);
     int pairs = 0;
-    int status = 0;
     std::vector<lelm<U>> pending;
     gathered_lists<U> gathered(units);
-    while (pairs < links && status == 0) {
+    std::string site;
+    std::string refusal;
+    while (refusal.empty() && target_line_follows(is)) {
         int target = 0;
-        if (!read_skipping_blanks(is, target) || target < 1 || target > units ||
-            skip_to(is, "|", 2)) {
-            status = 1;
+        if (!read_skipping_blanks(is, target) || target < 1 || target > units) {
+            refusal = "unite cible " + std::to_string(target) + range;
+            break;
+        }
+        if (skip_to(is, "|") || !read_site_column(is, site)) {
+            refusal = "colonne site attendue";
+            break;
+        }
+        if (!site.empty()) {
+            refusal = "connexions vers le site \"" + site + "\" de l'unite " +
+                      std::to_string(target) + " : les sites ne sont pas representables";
             break;
         }
         if (gathered.has(target - 1)) {
@@ -370,36 +470,47 @@ int net<T, U>::load(std::istream& is)
             // message and resets the list read before.
             gathered.move_into(l_, nac_, nl_);
             net<T, U>::add_link(target - 1, 0);
+            report_here(is, start, "deuxieme ligne pour l'unite cible " + std::to_string(target));
             return 1;
         }
         // The line's links, added as add_le() adds them; the list is new.
         neur_link<U>& list = gathered.start(target - 1);
-        int read_failed = 0;
         char next = ',';
-        while (next == ',' && !read_failed) {
+        while (next == ',') {
             int origin = 0;
             U weight = 0;
-            read_failed = !read_skipping_blanks(is, origin) || origin < 1 || origin > units ||
-                          skip_to(is, ":") || !read_skipping_blanks(is, weight);
-            if (read_failed)
+            if (!read_skipping_blanks(is, origin) || origin < 1 || origin > units) {
+                refusal = "unite source " + std::to_string(origin) + range;
                 break;
+            }
+            if (skip_to(is, ":") || !read_skipping_blanks(is, weight)) {
+                refusal = "poids attendu apres l'unite source " + std::to_string(origin);
+                break;
+            }
             add_in_order(list, pending, origin - 1, weight);
             ++pairs;
             if (!(is >> next))
                 next = '\0';
         }
         append_pending(list, pending);
-        status = read_failed;
     }
     // The lists read, completed or begun, are the network's however the
     // section ended.
     gathered.move_into(l_, nac_, nl_);
-    if (status)
+    if (nac_ == 0)
+        nl_ = 0;  // not the announced count: no link was listed
+    if (!refusal.empty()) {
+        report_here(is, start, refusal);
         return 1;
+    }
+    if (pairs != links)
+        message_out() << "Attention : " << pairs << " connexions lues pour " << links
+                      << " annoncees.\n";
 
     // The closing rule.
     std::string rule;
     read_skipping_blanks(is, rule);
+    warn_about_units(u_.get(), nu_, special);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "util/fixed_name.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <iostream>
 #include "util/messages.h"
@@ -22,6 +23,15 @@ int first_output(const unit<T>* u, int nu)
     while (i < nu && u[i].t() != 2)
         ++i;
     return i;
+}
+
+// True when k numbers one of nu units; otherwise false, with the message.
+bool names_unit(int k, int nu)
+{
+    if (k >= 0 && k < nu)
+        return true;
+    message_out() << "Pas de neurone " << k << " dans le reseau.\n";
+    return false;
 }
 
 }  // namespace
@@ -59,16 +69,17 @@ net<T, U>& net<T, U>::operator=(const net& other)
 {
     if (this == &other)
         return *this;
-    if (nu_ != other.nu_)
-        u_ = exact_array<unit<T>>(other.nu_);
-    if (nac_ != other.nac_)
-        l_ = exact_array<neur_link<U>>(other.nac_);
+    // The copies are made aside: should an allocation fail, this network is
+    // left as it was.
+    auto units = exact_array<unit<T>>(other.nu_);
+    std::copy_n(other.u_.get(), std::max(other.nu_, 0), units.get());
+    auto lists = exact_array<neur_link<U>>(other.nac_);
+    for (int i = 0; i < other.nac_; ++i)
+        lists[i] = other.l_[i];
+    u_ = std::move(units);
+    l_ = std::move(lists);
     nu_ = other.nu_;
     nac_ = other.nac_;
-    for (int i = 0; i < nu_; ++i)
-        u_[i] = other.u_[i];
-    for (int i = 0; i < nac_; ++i)
-        l_[i] = other.l_[i];
     nl_ = other.nl_;
     ni_ = other.ni_;
     no_ = other.no_;
@@ -85,6 +96,17 @@ template <class T, class U>
 void net<T, U>::init(const char* name, int nu, int nl, int nac, int ni, int no,
                      int fo, const int* ta, const int* n, const int* const* org)
 {
+    // The counts are not checked against each other; the typing ranges are
+    // only kept within the unit array. Units and lists are made aside: should
+    // an allocation fail, the network is left as it was.
+    auto units = exact_array<unit<T>>(nu);
+    for (int i = std::max(ni, 0); i < std::min(fo, nu); ++i)
+        units[i].set_t(1);
+    for (int i = std::max(fo, 0); i < nu; ++i)
+        units[i].set_t(2);
+    auto lists = exact_array<neur_link<U>>(nac);
+    for (int i = 0; i < nac; ++i)
+        lists[i].init(ta[i], n[i], org[i]);
     copy_name(name_, name);
     nu_ = nu;
     nl_ = nl;
@@ -92,16 +114,8 @@ void net<T, U>::init(const char* name, int nu, int nl, int nac, int ni, int no,
     ni_ = ni;
     no_ = no;
     fo_ = fo;
-    u_ = exact_array<unit<T>>(nu);
-    l_ = exact_array<neur_link<U>>(nac);
-    // The counts are not checked against each other; the typing ranges are
-    // only kept within the unit array.
-    for (int i = std::max(ni, 0); i < std::min(fo, nu); ++i)
-        u_[i].set_t(1);
-    for (int i = std::max(fo, 0); i < nu; ++i)
-        u_[i].set_t(2);
-    for (int i = 0; i < nac; ++i)
-        l_[i].init(ta[i], n[i], org[i]);
+    u_ = std::move(units);
+    l_ = std::move(lists);
 }
 
 template <class T, class U>
@@ -113,15 +127,12 @@ void net<T, U>::pmc(const char* name, int nlayers, const int* sizes)
         links += sizes[k - 1] * sizes[k];
         lists += sizes[k];
     }
-    copy_name(name_, name);
-    nl_ = links;
-    nac_ = lists;
-    ni_ = sizes[0];
-    no_ = sizes[nlayers - 1];
-    nu_ = ni_ + nac_;
-    fo_ = nu_ - no_;
-    u_ = exact_array<unit<T>>(nu_);
-    l_ = exact_array<neur_link<U>>(nac_);
+    const int ni = sizes[0];
+    const int nu = ni + lists;
+    // Units and lists are made aside: should an allocation fail, the network
+    // is left as it was.
+    auto units = exact_array<unit<T>>(nu);
+    auto made = exact_array<neur_link<U>>(lists);
 
     char label[24];
     int j = 0;           // unit number
@@ -130,10 +141,10 @@ void net<T, U>::pmc(const char* name, int nlayers, const int* sizes)
         const int type = k == 0 ? 0 : (k == nlayers - 1 ? 2 : 1);
         for (int m = 0; m < sizes[k]; ++m, ++j) {
             std::snprintf(label, sizeof label, "Unite %d", j);
-            u_[j].set(label, type, k, m, 0, 0, 0);
+            units[j].set(label, type, k, m, 0, 0, 0);
             if (k == 0)
                 continue;
-            neur_link<U>& list = l_[j - ni_];
+            neur_link<U>& list = made[j - ni];
             list.init(j, sizes[k - 1]);
             for (int e = 0; e < sizes[k - 1]; ++e)
                 list.le()[e].set_or(previous + e);
@@ -141,6 +152,16 @@ void net<T, U>::pmc(const char* name, int nlayers, const int* sizes)
         if (k > 0)
             previous += sizes[k - 1];
     }
+
+    copy_name(name_, name);
+    nl_ = links;
+    nac_ = lists;
+    ni_ = ni;
+    no_ = sizes[nlayers - 1];
+    nu_ = nu;
+    fo_ = nu_ - no_;
+    u_ = std::move(units);
+    l_ = std::move(made);
 }
 
 template <class T, class U>
@@ -169,13 +190,12 @@ int net<T, U>::del_neur(int k)
 {
     if (k < 0 || k >= nu_)
         return 1;
-    const int type = u_[k].t();
-    remove_entry(u_, nu_, k);
-    --nu_;
-    if (type == 0)
-        --ni_;
-    if (type == 2)
-        --no_;
+    // The units without k are made first and take the place of the unit
+    // array last, once nothing can fail: until then every list names units
+    // of the array as it stands, whichever step an allocation failure stops.
+    auto units = exact_array<unit<T>>(nu_ - 1);
+    std::copy_n(u_.get(), k, units.get());
+    std::copy(u_.get() + k + 1, u_.get() + nu_, units.get() + k);
 
     // The list into k goes first, while targets still name their own units:
     // once the targets above k move down, a later list could also read k.
@@ -203,6 +223,14 @@ int net<T, U>::del_neur(int k)
             continue;
         ++i;
     }
+
+    const int type = u_[k].t();
+    u_ = std::move(units);
+    --nu_;
+    if (type == 0)
+        --ni_;
+    if (type == 2)
+        --no_;
     fo_ = first_output(u_.get(), nu_);
     return 0;
 }
@@ -210,11 +238,14 @@ int net<T, U>::del_neur(int k)
 template <class T, class U>
 int net<T, U>::add_link(int ta, int n)
 {
+    if (!names_unit(ta, nu_))
+        return 1;
     const int found = net::get_link(ta);
     if (found >= 0) {
         message_out() << "Le lien vers " << ta << " existe deja.\n";
-        nl_ += n - l_[found].nl();
+        const int before = l_[found].nl();
         l_[found].init(ta, n);
+        nl_ += l_[found].nl() - before;
         return 1;
     }
     int pos = 0;
@@ -240,15 +271,18 @@ int net<T, U>::del_link(int ta)
         message_out() << "Pas de lien vers " << ta << ".\n";
         return 1;
     }
-    nl_ -= l_[found].nl();
+    const int removed = l_[found].nl();
     remove_entry(l_, nac_, found);
     --nac_;
+    nl_ -= removed;
     return 0;
 }
 
 template <class T, class U>
 int net<T, U>::add_le(int ta, int org, U w)
 {
+    if (!names_unit(ta, nu_) || !names_unit(org, nu_))
+        return 1;
     const int found = get_link(ta);
     if (found < 0)
         return 1;
@@ -337,8 +371,10 @@ net<T, U>& net<T, U>::operator-=(const unit<T>& v)
 }
 
 template <class T, class U>
-net<T, U>& net<T, U>::operator+=(const neur_link<U>& s)
+net<T, U>& net<T, U>::operator+=(const neur_link<U>& source)
 {
+    // s may be one of this network's own lists, which add_link resets.
+    const neur_link<U> s(source);
     add_link(s.ta(), s.nl());
     const int found = net::get_link(s.ta());
     if (found < 0)
@@ -379,13 +415,15 @@ net<T, U> net<T, U>::operator+(const neur_link<U>& s) const
 template <class T, class U>
 int net<T, U>::bytesize() const
 {
-    int elements = 0;
-    int eighths = 0;
+    // Counted in 64 bits; a size beyond the int result gives INT_MAX.
+    long long elements = 0;
+    long long eighths = 0;
     for (int i = 0; i < nac_; ++i) {
         elements += l_[i].nl();
         eighths += l_[i].nl() / 8;
     }
-    return 1272 + 72 * nu_ + 18 * nac_ + 14 * elements + 18 * eighths;
+    const long long bytes = 1272 + 72LL * nu_ + 18LL * nac_ + 14 * elements + 18 * eighths;
+    return bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
 }
 
 template <class T, class U>

@@ -1,6 +1,7 @@
 // unit<T>: storage, type check, comparisons and dump of one unit.
 #include <ruzoduvuz/unit.h>
 
+#include "net/function_names.h"
 #include "util/fixed_name.h"
 
 #include <cstdlib>
@@ -56,6 +57,42 @@ void unit<T>::set_t(int t)
     if (t < 0 || t > 2)
         errtyp();
     t_ = t;
+}
+
+namespace {
+
+// Keeps name in id unless it is the library's own function; 1 when the name
+// cannot be kept.
+int set_function(unsigned short& id, const char* name, const char* own)
+{
+    const std::string text = name && std::strcmp(name, own) != 0 ? name : "";
+    return function_name_id(text, id) ? 0 : 1;
+}
+
+}  // namespace
+
+template <class T>
+const char* unit<T>::act_func() const
+{
+    return function_name(act_);
+}
+
+template <class T>
+const char* unit<T>::out_func() const
+{
+    return function_name(out_);
+}
+
+template <class T>
+int unit<T>::set_act_func(const char* name)
+{
+    return set_function(act_, name, "Act_Logistic");
+}
+
+template <class T>
+int unit<T>::set_out_func(const char* name)
+{
+    return set_function(out_, name, "Out_Identity");
 }
 
 template <class T>

@@ -323,15 +323,19 @@ void pat<T>::aff() const
 
 namespace {
 
-// Values separated by blanks on one line; a vector of width 0 gives an empty
-// line, which the reader passes over.
+// Values separated by blanks on one line, with 6 significant digits or
+// exact (the shortest text that reads back to the same value); a vector of
+// width 0 gives an empty line, which the reader passes over.
 template <class T>
-void write_vector(std::ostream& out, const T* values, int width)
+void write_vector(std::ostream& out, const T* values, int width, bool exact)
 {
     for (int j = 0; j < width; ++j) {
         if (j)
             out << ' ';
-        write_real(out, values[j], 0);
+        if (exact)
+            write_shortest_real(out, values[j], 0);
+        else
+            write_real(out, values[j], 0);
     }
     out << '\n';
 }
@@ -608,6 +612,12 @@ int pat<T>::load(const char* file)
 template <class T>
 int pat<T>::save(const char* file) const
 {
+    return save(file, false);
+}
+
+template <class T>
+int pat<T>::save(const char* file, bool exact) const
+{
     // A file with classes names every pattern's class.
     const auto unnamed = std::find(classes_.begin(), classes_.end(), std::string());
     if (unnamed != classes_.end()) {
@@ -636,9 +646,9 @@ int pat<T>::save(const char* file) const
     out << "\n";
     for (int k = 0; k < np_; ++k) {
         out << "# Input pattern no. " << k + 1 << " :\n";
-        write_vector(out, vi_.table()[k], ni_);
+        write_vector(out, vi_.table()[k], ni_, exact);
         out << "# Output pattern no. " << k + 1 << " :\n";
-        write_vector(out, vo_.table()[k], no_);
+        write_vector(out, vo_.table()[k], no_, exact);
         if (with_classes)
             out << "# Class:\n" << classes_[k] << "\n";
     }

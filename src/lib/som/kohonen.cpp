@@ -7,9 +7,11 @@
 #include "som/fatal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include "util/messages.h"
 #include "util/simd_dispatch.h"
 
@@ -43,34 +45,53 @@ Kohonen::Kohonen(int ndim, int ncdim)
 {
 }
 
-Kohonen::Kohonen(const Kohonen& other) : NDim(other.NDim), NCDim(other.NCDim)
+Kohonen::Kohonen(const Kohonen& other)
+    : UserData(other.UserData),
+      NDim(other.NDim),
+      NCDim(other.NCDim),
+      WinnerIndex(other.WinnerIndex),
+      WinnerDist(other.WinnerDist),
+      LearnRay(other.LearnRay),
+      LearnFactor(other.LearnFactor),
+      DensityRay(other.DensityRay)
 {
-    copy_content(other);
+    // CopyVC adds nothing when it fails, so nothing is left to leak here.
+    CopyVC(other.VectCodes);
+    Winner = WinnerIndex >= 0 && static_cast<std::size_t>(WinnerIndex) < VectCodes.size()
+                 ? VectCodes[static_cast<std::size_t>(WinnerIndex)]
+                 : nullptr;
 }
 
 Kohonen& Kohonen::operator=(const Kohonen& other)
 {
     if (this != &other) {
-        Empty();
-        copy_content(other);
+        // Made aside: should an allocation fail, this map is left as it was.
+        Kohonen copy(other);
+        swap_content(copy);
     }
     return *this;
 }
 
-void Kohonen::copy_content(const Kohonen& other)
+void Kohonen::swap_content(Kohonen& other) noexcept
 {
-    NDim = other.NDim;
-    NCDim = other.NCDim;
-    CopyVC(other.VectCodes);
-    WinnerIndex = other.WinnerIndex;
-    Winner = WinnerIndex >= 0 && static_cast<std::size_t>(WinnerIndex) < VectCodes.size()
-                 ? VectCodes[static_cast<std::size_t>(WinnerIndex)]
-                 : nullptr;
-    WinnerDist = other.WinnerDist;
-    LearnRay = other.LearnRay;
-    LearnFactor = other.LearnFactor;
-    DensityRay = other.DensityRay;
-    UserData = other.UserData;
+    std::swap(UserData, other.UserData);
+    std::swap(NDim, other.NDim);
+    std::swap(NCDim, other.NCDim);
+    std::swap(VectCodes, other.VectCodes);
+    std::swap(Winner, other.Winner);
+    std::swap(WinnerIndex, other.WinnerIndex);
+    std::swap(WinnerDist, other.WinnerDist);
+    std::swap(LearnRay, other.LearnRay);
+    std::swap(LearnFactor, other.LearnFactor);
+    std::swap(DensityRay, other.DensityRay);
+}
+
+bool Kohonen::fits(const VectCode& v) const
+{
+    if (v.Coord.size() == NDim && v.Vect.size() == NCDim)
+        return true;
+    message_err() << "Kohonen::AddvectCode : les dimensions ne collent pas\n";
+    return false;
 }
 
 Kohonen::~Kohonen()
@@ -81,10 +102,8 @@ Kohonen::~Kohonen()
 
 int Kohonen::AddVectCode(VectCode* v)
 {
-    if (v->Coord.size() != NDim || v->Vect.size() != NCDim) {
-        message_err() << "Kohonen::AddvectCode : les dimensions ne collent pas\n";
+    if (!fits(*v))
         return 0;
-    }
     VectCodes.push_back(v);
     return 1;
 }
@@ -135,16 +154,22 @@ void Kohonen::ChangeDims(unsigned ndim, unsigned ncdim)
 
 void Kohonen::CopyVC(const std::vector<VectCode*>& src)
 {
-    // The code vectors held are released only once the copies are made,
-    // since src may list some of them.
-    const std::vector<std::unique_ptr<VectCode>> held(VectCodes.begin(), VectCodes.end());
-    VectCodes.clear();
+    // The copies are made aside, since src may be this map's own list or
+    // list some of its code vectors; should an allocation fail, the map is
+    // left as it was. The code vectors held go once the copies are made.
+    std::vector<std::unique_ptr<VectCode>> copies;
+    copies.reserve(src.size());
+    for (const VectCode* v : src)
+        if (fits(*v))
+            copies.push_back(std::make_unique<VectCode>(*v));
+    std::vector<VectCode*> made;
+    made.reserve(copies.size());
+    for (auto& copy : copies)
+        made.push_back(copy.release());
+    for (VectCode* v : VectCodes)
+        delete v;
+    VectCodes.swap(made);
     Winner = nullptr;
-    for (const VectCode* v : src) {
-        auto copy = std::make_unique<VectCode>(*v);
-        if (AddVectCode(copy.get()))
-            copy.release();
-    }
 }
 
 void Kohonen::RandVC(double a, double b)
@@ -302,9 +327,11 @@ int Kohonen::Learn(const std::vector<double>* x)
 
 int Kohonen::ByteSize() const
 {
-    const auto n = static_cast<int>(VectCodes.size());
-    const auto u = static_cast<int>(UserData.size());
-    return n * (12 * static_cast<int>(NDim + NCDim) + 27) + 12 * u + 55;
+    // Counted in 64 bits; a size beyond the int result gives INT_MAX.
+    const auto n = static_cast<long long>(VectCodes.size());
+    const auto u = static_cast<long long>(UserData.size());
+    const long long bytes = n * (12 * (static_cast<long long>(NDim) + NCDim) + 27) + 12 * u + 55;
+    return bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
 }
 
 }  // namespace ruzoduvuz

@@ -96,6 +96,33 @@ void read_values(std::istream& is, unsigned count, std::vector<double>& values)
         values.push_back(value);
 }
 
+// While it lives, an exception thrown inside one of the stream's own
+// extractions (a std::bad_alloc, say) goes on to the caller, instead of being
+// caught by the stream and left as badbit, which would read as a value of 0.
+class exceptions_pass_through {
+public:
+    explicit exceptions_pass_through(std::istream& is) : is_(is), mask_(is.exceptions())
+    {
+        if (!is.bad())
+            is.exceptions(mask_ | std::ios_base::badbit);
+    }
+    ~exceptions_pass_through()
+    {
+        // The caller's mask comes back; a state it would throw on is left
+        // for the caller's next operation to report.
+        try {
+            is_.exceptions(mask_);
+        } catch (const std::ios_base::failure&) {
+        }
+    }
+    exceptions_pass_through(const exceptions_pass_through&) = delete;
+    exceptions_pass_through& operator=(const exceptions_pass_through&) = delete;
+
+private:
+    std::istream& is_;
+    std::ios_base::iostate mask_;
+};
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& os, const Kohonen& map)
@@ -160,6 +187,7 @@ std::istream& operator>>(std::istream& is, Kohonen& map)
 {
     // Read into a fresh map, so that a fatal condition reported by a throw
     // leaves map as it was; then take its content over.
+    const exceptions_pass_through pass(is);
     Kohonen read(1, 1);
     read_map(is, read);
     map.Empty();

@@ -55,6 +55,11 @@ destination find_destination(const char* path)
 {
     destination d;
     std::string p = path;
+    if (p.empty()) {
+        d.how = destination::error;
+        d.error_number = ENOENT;
+        return d;
+    }
     for (int hop = 0; hop < max_link_hops; ++hop) {
         struct stat st;
         if (lstat(p.c_str(), &st) != 0) {
