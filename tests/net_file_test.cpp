@@ -481,8 +481,18 @@ TEST(NetLoad, FunctionNamesFollowTheUnitsAndTheLibrarysOwnAreNotKept)
     EXPECT_EQ(r.u()[5].set_out_func(""), 0);
     EXPECT_EQ(r.act_func(2), nullptr);
     EXPECT_EQ(r.out_func(5), nullptr);
-    EXPECT_EQ(r.u()[2].set_act_func(std::string(256, 'a').c_str()), 1);
-    EXPECT_EQ(r.act_func(2), nullptr);
+    // Names a unit line could not carry back, or too long: refused, the unit
+    // keeps its name.
+    EXPECT_EQ(r.u()[3].set_act_func("Act_TanH"), 0);
+    for (const std::string& name : {std::string(256, 'a'), std::string("Act|TanH"),
+                                    std::string("Act\nTanH"), std::string(" Act_TanH"),
+                                    std::string("Act_TanH\t")}) {
+        EXPECT_EQ(r.u()[3].set_act_func(name.c_str()), 1) << name;
+        EXPECT_EQ(r.u()[3].set_out_func(name.c_str()), 1) << name;
+    }
+    EXPECT_EQ(shown(r.act_func(3)), "Act_TanH");
+    EXPECT_EQ(r.out_func(3), nullptr);
+    EXPECT_EQ(r.u()[3].set_act_func(nullptr), 0);
     EXPECT_EQ(saved(r), saved(pmc_2_3_1<network>("f")));
 }
 

@@ -102,6 +102,29 @@ def test_predict_takes_a_pattern_base(xor):
         net.predict(ruzoduvuz.PatternBase(np.zeros((1, 1)), np.zeros((1, 1))))
 
 
+@pytest.mark.parametrize("threads", [0, 1, 3, 16])
+def test_predict_gives_the_same_bits_for_any_number_of_threads(threads):
+    rng = np.random.default_rng(5)
+    net = ruzoduvuz.Perceptron([4, 6, 3])
+    net.layer_weights = [rng.normal(size=(6, 4)), rng.normal(size=(3, 6))]
+    x = rng.normal(size=(101, 4))
+    assert net.predict(x, threads=threads).tobytes() == net.predict(x).tobytes()
+
+
+def test_score_by_hand():
+    rng = np.random.default_rng(6)
+    net = ruzoduvuz.Perceptron([3, 2])
+    net.layer_weights = [rng.normal(size=(2, 3))]
+    x, t = rng.normal(size=(20, 3)), np.eye(2)[rng.integers(2, size=20)]
+    out = net.predict(x)
+    s = net.score(x, t, threads=2)
+    assert s.mse == pytest.approx(((t - out) ** 2).mean(), rel=1e-14)
+    assert s.mae == pytest.approx(np.abs(t - out).mean(), rel=1e-14)
+    assert s.rate == (out.argmax(axis=1) == t.argmax(axis=1)).mean()
+    assert repr(s).startswith("Score(mse=")
+    assert net.score(ruzoduvuz.PatternBase(x, t)).mse == s.mse
+
+
 def test_training_is_reproducible_with_a_seed(xor):
     first, errors1 = trained_xor(xor)
     second, errors2 = trained_xor(xor)
@@ -130,6 +153,14 @@ def test_callback_sees_every_cycle_and_can_stop(xor):
     errors = net.train(*xor, cycles=100, rate=0.1, callback=on_cycle)
     assert [c for c, _ in seen] == [0, 1, 2, 3, 4]
     np.testing.assert_array_equal(errors, [e for _, e in seen])
+
+
+@pytest.mark.parametrize("answer, cycles", [(None, 6), (True, 6), (0, 1), (np.False_, 1),
+                                             ([], 1)])
+def test_callback_answers_are_truth_values(xor, answer, cycles):
+    errors = ruzoduvuz.Perceptron([2, 1]).train(*xor, cycles=6, rate=0.1,
+                                                 callback=lambda c, e: answer)
+    assert len(errors) == cycles
 
 
 def test_callback_exception_propagates(xor):
@@ -168,6 +199,14 @@ def test_files_read_and_written_as_cpp_does_byte_for_byte(tmp_path, reference, x
     assert (tmp_path / "from-cpp.net").read_bytes() == (tmp_path / "cpp-again.net").read_bytes()
 
 
+def test_exact_files_keep_every_bit(tmp_path, xor):
+    net, _ = trained_xor(xor)
+    net.save(tmp_path / "exact.net", exact=True)
+    again = ruzoduvuz.Perceptron.load(tmp_path / "exact.net")
+    assert again.weights.tobytes() == net.weights.tobytes()
+    assert again.predict(xor[0]).tobytes() == net.predict(xor[0]).tobytes()
+
+
 def test_predictions_equal_the_cpp_evaluation_bit_for_bit(tmp_path, reference, xor):
     net, _ = trained_xor(xor)
     net.save(tmp_path / "n.net")
@@ -190,7 +229,7 @@ def test_training_equals_the_cpp_training(tmp_path, reference, xor):
     net = ruzoduvuz.Perceptron.load(tmp_path / "start.net")
     ruzoduvuz.seed(9)
     errors = net.train(ruzoduvuz.PatternBase.load(tmp_path / "p.pat"), cycles=20, rate=0.5)
-    net.save(tmp_path / "python.net")
+    net.save(tmp_path / "python.net", exact=True)
     assert errors.tolist() == cpp_errors
     assert (tmp_path / "python.net").read_bytes() == (tmp_path / "cpp.net").read_bytes()
 

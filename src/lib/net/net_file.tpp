@@ -418,7 +418,7 @@ int net<T, U>::load(std::istream& is)
         u_[i].set(line.name, line.type, line.x, line.y, line.z, line.bias, T(0));
         if (u_[i].set_act_func(line.given.act.c_str()) ||
             u_[i].set_out_func(line.given.out.c_str())) {
-            report_here(is, start,
+            report_line(is, start, read_offset(is) - 1,  // the line just read
                         "nom de fonction de l'unite " + std::to_string(i + 1) +
                             " trop long, ou trop de noms de fonctions");
             return 1;
