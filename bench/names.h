@@ -26,7 +26,11 @@ constexpr const char* dense_forward = "perceptron/forward/reference";
 constexpr const char* dense_forward_native = "perceptron/forward/reference/native";
 constexpr const char* dense_batch = "perceptron/batch/reference/native";
 constexpr const char* blas_batch = "perceptron/batch/dgemm";
-constexpr const char* mlp_batch = "perceptron/batch/mlp";
+constexpr const char* mlp_batch = "perceptron/batch/mlp";  // prop_all, one thread
+// prop_all on four threads, timed by the clock on the wall (the threads all
+// work in one iteration), which puts "/real_time" after the name.
+constexpr const char* mlp_batch_4 = "perceptron/batch/mlp_4_threads";
+constexpr const char* mlp_batch_4_timed = "perceptron/batch/mlp_4_threads/real_time";
 constexpr const char* fann_forward = "perceptron/forward/fann";
 
 constexpr const char* kohonen_learn = "kohonen/learn";

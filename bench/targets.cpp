@@ -27,6 +27,8 @@ const target targets[] = {
     {"perceptron training / native reference", names::mlp_train, names::dense_train_native, names::updates, 0.4, 0},
     {"perceptron training / baseline level", names::mlp_train, names::mlp_train_baseline, names::updates, 0, 0},
     {"perceptron forward / fann_run", names::mlp_forward, names::fann_forward, names::evaluations, 1.3, 0},
+    {"prop_all 1 thread / forward", names::mlp_batch, names::mlp_forward, names::evaluations, 1.8, 0},
+    {"prop_all 4 threads / 1 thread", names::mlp_batch_4_timed, names::mlp_batch, names::evaluations, 3.0, 0},
     {"perceptron forward / reference", names::mlp_forward, names::dense_forward, names::evaluations, 0.3, 0},
     {"perceptron forward / native reference", names::mlp_forward, names::dense_forward_native, names::evaluations, 0, 0},
     {"perceptron forward / baseline level", names::mlp_forward, names::mlp_forward_baseline, names::evaluations, 0, 0},

@@ -80,7 +80,7 @@ T weighted_sum_of_run(const lelm<U>* links, int n, Outputs from)
 }
 
 // Patterns propagated together by the whole-base evaluation.
-constexpr int pattern_block = 4;
+constexpr int pattern_block = 8;
 
 // The net inputs of one list's target for a block of pattern_block patterns
 // at once. values holds the block's outputs unit by unit: values[k *
