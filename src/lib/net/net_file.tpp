@@ -398,7 +398,9 @@ int net<T, U>::load(std::istream& is)
         return 1;
     }
 
-    init(name, units, links, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+    // No links until lists are read, so that the count always matches them,
+    // however the reading ends.
+    init(name, units, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
     std::vector<int> special;  // file numbers of SNNS special units
     for (int i = 0; i < units; ++i) {
         int number = 0;
