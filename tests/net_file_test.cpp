@@ -102,6 +102,26 @@ TEST(NetSave, EmptyListGivesATargetLineWithoutPairs)
     EXPECT_NE(saved(r).find("-\n     2 |      | \n-------|------|-"), std::string::npos);
 }
 
+TEST(NetLoad, EmptyListsComeBackWhereverTheyStand)
+{
+    network r = pmc_2_3_1<network>("e");
+    ASSERT_EQ(r.add_link(0, 0), 0);  // the first target line
+    r.add_neur("last", 2, 3, 0, 0, 0, 0);
+    ASSERT_EQ(r.add_link(6, 0), 0);  // the last one
+    std::istringstream is(saved(r));
+    network back;
+    cout_capture out;
+    ASSERT_EQ(back.load(is), 0);
+    EXPECT_EQ(out.str(), "");
+    ASSERT_EQ(back.nac(), 6);
+    EXPECT_EQ(back.nl(), 9);
+    EXPECT_EQ(back.l()[0].ta(), 0);
+    EXPECT_EQ(back.l()[0].nl(), 0);
+    EXPECT_EQ(back.l()[5].ta(), 6);
+    EXPECT_EQ(back.l()[5].nl(), 0);
+    EXPECT_EQ(back.l()[1].nl(), 2);
+}
+
 TEST(NetSave, FailedStreamOrUnopenableFileIsReported)
 {
     const network r = pmc_2_3_1<network>("xor");
@@ -481,8 +501,18 @@ TEST(NetLoad, FunctionNamesFollowTheUnitsAndTheLibrarysOwnAreNotKept)
     EXPECT_EQ(r.u()[5].set_out_func(""), 0);
     EXPECT_EQ(r.act_func(2), nullptr);
     EXPECT_EQ(r.out_func(5), nullptr);
-    EXPECT_EQ(r.u()[2].set_act_func(std::string(256, 'a').c_str()), 1);
-    EXPECT_EQ(r.act_func(2), nullptr);
+    // Names a unit line could not carry back, or too long: refused, the unit
+    // keeps its name.
+    EXPECT_EQ(r.u()[3].set_act_func("Act_TanH"), 0);
+    for (const std::string& name : {std::string(256, 'a'), std::string("Act|TanH"),
+                                    std::string("Act\nTanH"), std::string(" Act_TanH"),
+                                    std::string("Act_TanH\t")}) {
+        EXPECT_EQ(r.u()[3].set_act_func(name.c_str()), 1) << name;
+        EXPECT_EQ(r.u()[3].set_out_func(name.c_str()), 1) << name;
+    }
+    EXPECT_EQ(shown(r.act_func(3)), "Act_TanH");
+    EXPECT_EQ(r.out_func(3), nullptr);
+    EXPECT_EQ(r.u()[3].set_act_func(nullptr), 0);
     EXPECT_EQ(saved(r), saved(pmc_2_3_1<network>("f")));
 }
 
@@ -552,6 +582,17 @@ TEST(NetLoad, EveryListedPairIsReadWhateverTheAnnouncedCount)
         ASSERT_EQ(same.load(announced_right), 0);
         EXPECT_EQ(saved(r), saved(same)) << c.announced;
     }
+}
+
+TEST(NetLoad, StateThatBeginsWithARoleLetterIsReadByIt)
+{
+    std::string text = read_file(fixture("snns_v21_functions.net"));
+    text.replace(text.find("| h  |  2, 1, 0"), 15, "| hx |  2, 1, 0");
+    std::istringstream is(text);
+    network r;
+    cout_capture out;
+    ASSERT_EQ(r.load(is), 0);
+    EXPECT_EQ(r.u()[2].t(), 1);
 }
 
 TEST(NetLoad, SimulatorLayoutsTheNetworkCannotHoldAreRefused)

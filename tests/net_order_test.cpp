@@ -4,6 +4,9 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 
+#include "net/error_order.h"
+#include "net/prop_order.h"
+
 #include "capture.h"
 #include "fixed_seed.h"
 #include "repeated_passes.h"
@@ -19,6 +22,8 @@
 namespace {
 
 using network = net<double, double>;
+using ruzoduvuz::error_order;
+using ruzoduvuz::prop_order;
 
 const char loop_message[] = "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
 
@@ -53,8 +58,13 @@ network random_graph(const graph_case& c)
             std::vector<int> from;
             const int n = std::uniform_int_distribution<int>(0, 2)(gen);
             for (int j = 0; j < n; ++j) {
-                const int back = c.loops && chance(0.3) ? c.units - 1 : i - 1;
-                const int o = rank[std::uniform_int_distribution<int>(0, back)(gen)];
+                // Links from a few units just past the first inputs make
+                // hidden units that feed many, whose error terms add up
+                // reports in the order the lists run.
+                const bool hub = i > 8 && chance(0.3);
+                const int low = hub ? 3 : 0;
+                const int high = c.loops && chance(0.3) ? c.units - 1 : hub ? 8 : i - 1;
+                const int o = rank[std::uniform_int_distribution<int>(low, high)(gen)];
                 if (std::find(from.begin(), from.end(), o) == from.end())
                     from.push_back(o);
             }
@@ -138,6 +148,33 @@ std::vector<double> values(const network& r)
         for (int j = 0; j < r.l()[k].nl(); ++j)
             v.push_back(r.l()[k].le()[j].w());
     return v;
+}
+
+TEST(NetOrder, PlansFollowThePassesListByList)
+{
+    for (const network& graph : graphs()) {
+        network passes = graph;
+        std::vector<int> forward;
+        const int loop = prop_by_passes(passes, &forward);
+        const prop_order planned_forward =
+            plan_prop(graph.u(), graph.l(), graph.nac(), graph.nu(), graph.no());
+        EXPECT_EQ(planned_forward.lists, forward) << graph.nu() << " units";
+        EXPECT_EQ(planned_forward.complete, !loop);
+        if (loop)
+            continue;
+
+        pat<double> p("p", 1, graph.ni(), graph.no());
+        std::vector<int> backward;
+        double err = 0;
+        passes = graph;
+        backprop_by_passes(passes, p, 1, 0.5, &err, &backward);
+        const error_order planned_backward =
+            plan_errors(graph.u(), graph.l(), graph.nac(), graph.nu(), graph.no());
+        std::vector<int> planned = planned_backward.outputs;
+        planned.insert(planned.end(), planned_backward.hidden.begin(),
+                       planned_backward.hidden.end());
+        EXPECT_EQ(planned, backward) << graph.nu() << " units";
+    }
 }
 
 TEST(NetOrder, PropagationEqualsRepeatedPasses)

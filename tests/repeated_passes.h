@@ -13,8 +13,9 @@
 
 // Passes in array order until every output is computed; inputs and units that
 // are no list's target count as computed. 1 when a pass computes nothing
-// while outputs are missing (the message is left to the caller).
-inline int prop_by_passes(net<double, double>& r)
+// while outputs are missing (the message is left to the caller). The lists
+// that compute go to *order when it is given.
+inline int prop_by_passes(net<double, double>& r, std::vector<int>* order = nullptr)
 {
     unit<double>* u = r.u();
     const neur_link<double>* l = r.l();
@@ -42,6 +43,8 @@ inline int prop_by_passes(net<double, double>& r)
             if (!ready)
                 continue;
             u[t].set_o(1 / (1 + std::exp(-s - u[t].bi())));
+            if (order)
+                order->push_back(k);
             computed[t] = 1;
             ++last_pass;
             outputs += u[t].t() == 2;
@@ -53,8 +56,9 @@ inline int prop_by_passes(net<double, double>& r)
 // ncyc cycles on the first pattern of p: output lists in array order, then
 // sweeps from the last list back, each list once every unit it feeds has
 // reported. Adds the absolute output errors to *err; 1 when a pass fails.
+// The lists that learn in a presentation go to *order when it is given.
 inline int backprop_by_passes(net<double, double>& r, const pat<double>& p, int ncyc,
-                              double rate, double* err)
+                              double rate, double* err, std::vector<int>* order = nullptr)
 {
     unit<double>* u = r.u();
     const neur_link<double>* l = r.l();
@@ -76,6 +80,8 @@ inline int backprop_by_passes(net<double, double>& r, const pat<double>& p, int 
         std::vector<int> received(r.nu());
         std::vector<char> done(nac);
         auto learn = [&](int k, double e) {
+            if (order && c == 0)
+                order->push_back(k);
             const int t = l[k].ta();
             error[t] = r.learn_p(k, e, rate) * e;
             for (int j = 0; j < l[k].nl(); ++j) {

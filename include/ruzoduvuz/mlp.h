@@ -74,11 +74,29 @@ public:
     int prop() override;
     /// ncyc cycles over p at rate r, the patterns of each cycle in a fresh
     /// random order (the system generator is reseeded first); progress on
-    /// standard output when verbose. *err (when not null) gets half the summed
-    /// gradient-step errors. 1 with a three-line message, nothing changed,
-    /// when the widths differ from ni() and no(); 1 at once when a
-    /// presentation is refused.
+    /// standard output when verbose. *err (when not null) gets the summed
+    /// absolute output error |t - o| of every presentation of every cycle,
+    /// each taken before its gradient step (half the sum of what the steps
+    /// return). 1 with a three-line message, nothing changed, when the widths
+    /// differ from ni() and no(); 1 at once when a presentation is refused.
     int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err) override;
+    /// The same training, calling on_cycle(c, e) after each cycle c (counted
+    /// from 0) with e, that cycle's share of *err; training ends after the
+    /// first cycle for which it returns false (result 0). An empty on_cycle,
+    /// or one that always returns true, trains exactly as the call above.
+    /// on_cycle may evaluate the network but must not change it.
+    int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
+                 const std::function<bool(int, T)>& on_cycle) override;
+    /// The outputs of the output units (in unit order) for every pattern of p,
+    /// row by row into out (np() x no() values): row i is what prop(p, i)
+    /// gives on the network as it stands, to the bit, for any number of
+    /// threads (below 1 counts as 1); the network is left unchanged. Refused
+    /// (1) with prop's message when the input widths differ.
+    int prop_all(const pat<T>& p, T* out, int threads = 1) const;
+    /// Scores those outputs against the targets of p into s (see net_score);
+    /// refused (1, s unchanged) as prop_all is, and when the output widths
+    /// differ.
+    int score(const pat<T>& p, net_score<T>& s, int threads = 1) const;
 
     // The perceptron's own operations.
 

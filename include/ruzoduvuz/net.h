@@ -6,6 +6,7 @@
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -13,6 +14,18 @@ namespace ruzoduvuz {
 
 template <class T>
 class pat;
+
+/// How a network does on a pattern base, as score() measures it. mse and mae
+/// are means over every output value of every pattern (np() x no() values)
+/// of (t - o)^2 and |t - o|; rate is the fraction of patterns classified
+/// right: the largest output where the largest target is (the first of equal
+/// values), or, with one output, output and target on the same side of 0.5.
+template <class T>
+struct net_score {
+    T mse;
+    T mae;
+    T rate;
+};
 
 /// T is the type of unit values and patterns, U the type of weights. Units are
 /// numbered from 0; lists are kept in ascending order of target by add_link,
@@ -88,6 +101,12 @@ public:
     virtual int load(std::istream& is);
     virtual int save(const char* file) const;
     virtual int save(std::ostream& os) const;
+    /// save() when exact is false. When exact is true, every real (outputs,
+    /// biases, weights) is written as the shortest text that reads back to the
+    /// same value, the layout of every line otherwise the same: a network
+    /// saved so and loaded back computes the same bits.
+    int save(const char* file, bool exact) const;
+    int save(std::ostream& os, bool exact) const;
 
     /// Number of the first unit equal to v (output not compared), or -1.
     virtual int get_neur(const unit<T>& v);
@@ -107,6 +126,28 @@ public:
     /// fresh random order each cycle; *err (when not null) gets the summed
     /// absolute output error. 1 when the widths differ or a pass fails.
     virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err);
+    /// The same training, calling on_cycle(c, e) after each cycle c (counted
+    /// from 0) with e, that cycle's summed absolute output error; training
+    /// ends after the first cycle for which it returns false (result 0).
+    /// An empty on_cycle, or one that always returns true, trains exactly as
+    /// the call above. on_cycle may evaluate the network (prop_all, score,
+    /// save) but must not change it.
+    virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
+                         const std::function<bool(int, T)>& on_cycle);
+
+    /// The outputs of the output units (in unit order) for every pattern of p:
+    /// row i of out (np() x no() values, row by row) holds what prop(p, i)
+    /// followed by reading the output units gives on the network as it stands,
+    /// to the bit, for any number of threads. The network is left unchanged,
+    /// so several threads may evaluate one network at once. threads below 1
+    /// count as 1. Refused (1) as prop refuses: input widths that differ, or a
+    /// network whose outputs cannot be computed (with prop's message). On a
+    /// network that is an mlp, the perceptron's own pass is used.
+    int prop_all(const pat<T>& p, T* out, int threads = 1) const;
+    /// Scores the outputs prop_all gives against the targets of p into s
+    /// (see net_score); an empty base scores 0 everywhere. Refused (1, s
+    /// unchanged) as prop_all refuses, and when the output widths differ.
+    int score(const pat<T>& p, net_score<T>& s, int threads = 1) const;
     /// learn_p() on the list of unit ta; nothing when ta has none.
     virtual void learn(int ta, U e, U r);
     /// Length of ta's list, or 0 when it has none.
@@ -177,6 +218,7 @@ extern template std::istream& operator>>(std::istream&, net<double, double>&);
 
 #ifndef RUZODUVUZ_NO_GLOBAL_NAMES
 using ruzoduvuz::net;
+using ruzoduvuz::net_score;
 #endif
 
 #endif

@@ -81,6 +81,10 @@ public:
     /// class names when the base has them: 0, or 1 when the file cannot be
     /// opened or a pattern has no class name while others have one.
     int save(const char* file) const;
+    /// save(file) when exact is false; when true, every value is written as
+    /// the shortest text that reads back to the same value, the lines
+    /// otherwise the same.
+    int save(const char* file, bool exact) const;
     /// Dumps the base to standard output.
     void aff() const;
 

@@ -37,8 +37,9 @@ public:
     const char* act_func() const;
     const char* out_func() const;
     /// Sets the names; null, "" or the library's own name clears one. 0, or
-    /// 1 (nothing changed) when the name is longer than 255 characters or the
-    /// process already holds 65535 distinct names.
+    /// 1 (nothing changed) when the name holds a bar or a line end, begins or
+    /// ends with a blank (it could not be read back from a file), is longer
+    /// than 255 characters, or the process already holds 65535 distinct names.
     int set_act_func(const char* name);
     int set_out_func(const char* name);
 

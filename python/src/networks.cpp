@@ -7,8 +7,10 @@
 #include <ruzoduvuz/net.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ruzoduvuz::python {
@@ -48,15 +50,6 @@ void require_widths(const network& n, const patterns& p)
                               std::to_string(p.ni()) + " and " + std::to_string(p.no()));
 }
 
-// Outputs of the output units, in unit order, into out.
-void read_outputs(const network& n, double* out)
-{
-    const unit<double>* u = n.u();
-    for (int k = 0, j = 0; k < n.nu(); ++k)
-        if (u[k].t() == 2)
-            out[j++] = u[k].o();
-}
-
 // The inputs to evaluate: a PatternBase's, or a base made of the rows of an
 // array (its targets of width 0).
 given_patterns inputs_arg(const network& n, py::handle inputs)
@@ -75,28 +68,30 @@ given_patterns inputs_arg(const network& n, py::handle inputs)
 }
 
 // Evaluates every input vector; (n, no) outputs.
-array predict(network& n, py::handle inputs)
+array predict(const network& n, py::handle inputs, int threads)
 {
     const given_patterns d = inputs_arg(n, inputs);
-    const patterns& p = *d.base;
-    array out = new_array(p.np(), n.no());
+    array out = new_array(d.base->np(), n.no());
     double* y = out.mutable_data();
-    const int no = n.no();
-    const int status = call([&] {
-        for (int i = 0; i < p.np(); ++i) {
-            if (n.prop(p, i) != 0)
-                return 1;
-            read_outputs(n, y + static_cast<std::ptrdiff_t>(i) * no);
-        }
-        return 0;
-    });
-    if (status != 0)
+    if (call([&] { return n.prop_all(*d.base, y, threads); }) != 0)
         refuse(refusal::state, "the network cannot compute its outputs");
     return out;
 }
 
-// Trains for cycles cycles, one call per cycle so that each cycle's error is
-// known; callback(cycle, error) returning False stops the run.
+net_score<double> score(const network& n, py::handle inputs, py::handle targets, int threads)
+{
+    const given_patterns d = data_arg(inputs, targets);
+    require_widths(n, *d.base);
+    net_score<double> s{};
+    if (call([&] { return n.score(*d.base, s, threads); }) != 0)
+        refuse(refusal::state, "the network cannot compute its outputs");
+    return s;
+}
+
+// Trains for cycles cycles in one call; callback(cycle, error) returning
+// False stops the run. An exception raised by the callback, or by a signal
+// handler (KeyboardInterrupt), stops it too and is raised again once the
+// library has returned.
 array train(network& n, py::handle data, py::handle targets, int cycles, double rate,
             py::object callback, bool verbose)
 {
@@ -105,19 +100,34 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
     given_patterns d = data_arg(data, targets);
     require_widths(n, *d.base);
     std::vector<double> errors;
-    for (int c = 0; c < cycles; ++c) {
-        double err = 0;
-        const int status =
-            call([&] { return n.backprop(*d.base, 1, rate, verbose ? 1 : 0, &err); });
-        if (status != 0)
-            refuse(refusal::argument, "training refused");
-        errors.push_back(err);
-        if (!callback.is_none()) {
-            py::object go_on = callback(c, err);
-            if (!go_on.is_none() && !go_on.cast<bool>())
-                break;
+    errors.reserve(static_cast<std::size_t>(cycles));
+    std::optional<py::error_already_set> failure;
+    const bool watched = !callback.is_none();
+    auto on_cycle = [&](int cycle, double error) {
+        errors.push_back(error);
+        py::gil_scoped_acquire locked;
+        try {
+            // Ctrl-C stops a long run between two cycles.
+            if (PyErr_CheckSignals() != 0)
+                throw py::error_already_set();
+            if (!watched)
+                return true;
+            py::object go_on = callback(cycle, error);
+            return go_on.is_none() || static_cast<bool>(py::bool_(go_on));
+        } catch (py::error_already_set& e) {
+            failure.emplace(std::move(e));
         }
-    }
+        return false;
+    };
+    double err = 0;
+    const int status = call([&] {
+        return n.backprop(*d.base, cycles, rate, verbose ? 1 : 0, &err,
+                          std::function<bool(int, double)>(on_cycle));
+    });
+    if (failure)
+        throw std::move(*failure);
+    if (status != 0)
+        refuse(refusal::argument, "training refused");
     array a = new_array(static_cast<py::ssize_t>(errors.size()));
     std::copy(errors.begin(), errors.end(), a.mutable_data());
     return a;
@@ -192,10 +202,10 @@ py::array_t<int> unit_types(const network& n)
     return a;
 }
 
-void save(const network& n, py::handle path)
+void save(const network& n, py::handle path, bool exact)
 {
     const std::string file = path_arg(path);
-    if (call([&] { return n.save(file.c_str()); }) != 0)
+    if (call([&] { return n.save(file.c_str(), exact); }) != 0)
         refuse(refusal::file, "cannot write the network file " + file);
 }
 
@@ -265,6 +275,19 @@ void set_layer_weights(perceptron& p, const py::sequence& values)
 
 void bind_networks(py::module_& m)
 {
+    py::class_<net_score<double>>(m, "Score", "How a network does on a pattern base.")
+        .def_readonly("mse", &net_score<double>::mse,
+                      "Mean of (target - output)**2 over every output value.")
+        .def_readonly("mae", &net_score<double>::mae,
+                      "Mean of |target - output| over every output value.")
+        .def_readonly("rate", &net_score<double>::rate,
+                      "Fraction of the patterns classified right.")
+        .def("__repr__", [](const net_score<double>& s) {
+            return "Score(mse=" + py::repr(py::float_(s.mse)).cast<std::string>() +
+                   ", mae=" + py::repr(py::float_(s.mae)).cast<std::string>() +
+                   ", rate=" + py::repr(py::float_(s.rate)).cast<std::string>() + ")";
+        });
+
     py::class_<network>(m, "Network",
                         "A generic feed-forward network: units (inputs, hidden, outputs) and "
                         "weighted links, trained by on-line back-propagation.")
@@ -272,8 +295,10 @@ void bind_networks(py::module_& m)
         .def_static("load", &load<network>, py::arg("path"),
                     "Reads an SNNS network file. OSError when it cannot be read, FormatError "
                     "when it is not a network file.")
-        .def("save", &save, py::arg("path"),
-             "Writes the network as an SNNS network file. OSError when it cannot be "
+        .def("save", &save, py::arg("path"), py::arg("exact") = false,
+             "Writes the network as an SNNS network file: reals with 5 significant digits, "
+             "or with exact, the shortest text that reads back to the same value (a network "
+             "saved so computes the same bits once loaded). OSError when it cannot be "
              "written.")
         .def_property_readonly(
             "name", [](const network& n) { return py::bytes(n.nm()).attr("decode")("latin-1"); },
@@ -306,10 +331,18 @@ void bind_networks(py::module_& m)
              "rate, the patterns of each cycle in a random order. callback(cycle, error), "
              "when given, is called after each cycle; returning False stops the run. "
              "Returns the summed absolute output error of each cycle.")
-        .def("predict", &predict, py::arg("inputs"),
+        .def("predict", &predict, py::arg("inputs"), py::arg("threads") = 1,
              "The outputs for each row of inputs (n, n_inputs), or for each input vector of "
-             "a PatternBase: an array (n, n_outputs). "
-             "RefusedError when the network cannot compute its outputs (a loop).");
+             "a PatternBase: an array (n, n_outputs), the same bits for any number of "
+             "threads (below 1 counts as 1). The network is not changed. RefusedError when "
+             "the network cannot compute its outputs (a loop).")
+        .def("score", &score, py::arg("data"), py::arg("targets") = py::none(),
+             py::arg("threads") = 1,
+             "How the network does on data (a PatternBase, or inputs with targets): a Score "
+             "with the mean squared and mean absolute errors over every output value and "
+             "the rate of patterns classified right (the largest output where the largest "
+             "target is; with one output, both on the same side of 0.5). Refused as "
+             "predict is.");
 
     py::class_<perceptron, network>(m, "Perceptron",
                                     "A layered perceptron: layer 0 the inputs, the last "

@@ -129,14 +129,15 @@ void bind_patterns(py::module_& m)
             "file cannot be read, FormatError when it is not a pattern file.")
         .def(
             "save",
-            [](const patterns& p, py::handle path) {
+            [](const patterns& p, py::handle path, bool exact) {
                 const std::string file = path_arg(path);
-                if (call([&] { return p.save(file.c_str()); }) != 0)
+                if (call([&] { return p.save(file.c_str(), exact); }) != 0)
                     refuse(refusal::file, "cannot write the pattern file " + file);
             },
-            py::arg("path"),
-            "Writes the base as an SNNS pattern file (6 significant digits). OSError when "
-            "the file cannot be written.")
+            py::arg("path"), py::arg("exact") = false,
+            "Writes the base as an SNNS pattern file, values with 6 significant digits or, "
+            "with exact, in the shortest text that reads back to the same value. OSError "
+            "when the file cannot be written.")
         .def_property_readonly(
             "name", [](const patterns& p) { return py::bytes(p.nm()).attr("decode")("latin-1"); },
             "The base's name.")

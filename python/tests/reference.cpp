@@ -54,13 +54,14 @@ int train(char** arg)
     set_seed_source(fixed_seed);
     const int cycles = std::atoi(arg[2]);
     const double rate = std::strtod(arg[3], nullptr);
-    for (int c = 0; c < cycles; ++c) {
-        double err = 0;
-        if (n.backprop(p, 1, rate, 0, &err) != 0)
-            return 1;
-        std::printf("%a\n", err);
-    }
-    return n.save(arg[5]);
+    double err = 0;
+    auto show = [](int, double e) {
+        std::printf("%a\n", e);
+        return true;
+    };
+    if (n.backprop(p, cycles, rate, 0, &err, show) != 0)
+        return 1;
+    return n.save(arg[5], true);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 """Perceptrons and generic networks: building, parameters, training,
 evaluation, SNNS files and the errors they raise."""
 
+import os
 import pathlib
+import signal
 
 import numpy as np
 import pytest
@@ -91,7 +93,8 @@ def test_predict_refuses_bad_arrays(inputs, error, message):
 ])
 def test_predict_converts_numbers_as_numpy_does(inputs, xor):
     net, _ = trained_xor(xor)
-    np.testing.assert_array_equal(net.predict(inputs), net.predict(np.array([[0.0, 1.0], [1.0, 1.0]])))
+    expected = net.predict(np.array([[0.0, 1.0], [1.0, 1.0]]))
+    np.testing.assert_array_equal(net.predict(inputs), expected)
 
 
 def test_predict_takes_a_pattern_base(xor):
@@ -100,6 +103,29 @@ def test_predict_takes_a_pattern_base(xor):
     assert net.predict(base).tobytes() == net.predict(xor[0]).tobytes()
     with pytest.raises(ValueError, match="the network has 2 inputs, the patterns 1"):
         net.predict(ruzoduvuz.PatternBase(np.zeros((1, 1)), np.zeros((1, 1))))
+
+
+@pytest.mark.parametrize("threads", [0, 1, 3, 16])
+def test_predict_gives_the_same_bits_for_any_number_of_threads(threads):
+    rng = np.random.default_rng(5)
+    net = ruzoduvuz.Perceptron([4, 6, 3])
+    net.layer_weights = [rng.normal(size=(6, 4)), rng.normal(size=(3, 6))]
+    x = rng.normal(size=(101, 4))
+    assert net.predict(x, threads=threads).tobytes() == net.predict(x).tobytes()
+
+
+def test_score_by_hand():
+    rng = np.random.default_rng(6)
+    net = ruzoduvuz.Perceptron([3, 2])
+    net.layer_weights = [rng.normal(size=(2, 3))]
+    x, t = rng.normal(size=(20, 3)), np.eye(2)[rng.integers(2, size=20)]
+    out = net.predict(x)
+    s = net.score(x, t, threads=2)
+    assert s.mse == pytest.approx(((t - out) ** 2).mean(), rel=1e-14)
+    assert s.mae == pytest.approx(np.abs(t - out).mean(), rel=1e-14)
+    assert s.rate == (out.argmax(axis=1) == t.argmax(axis=1)).mean()
+    assert repr(s).startswith("Score(mse=")
+    assert net.score(ruzoduvuz.PatternBase(x, t)).mse == s.mse
 
 
 def test_training_is_reproducible_with_a_seed(xor):
@@ -132,6 +158,31 @@ def test_callback_sees_every_cycle_and_can_stop(xor):
     np.testing.assert_array_equal(errors, [e for _, e in seen])
 
 
+@pytest.mark.parametrize("answer, cycles", [
+    (None, 6), (True, 6), (0, 1), (np.False_, 1), ([], 1),
+])
+def test_callback_answers_are_truth_values(xor, answer, cycles):
+    net = ruzoduvuz.Perceptron([2, 1])
+    errors = net.train(*xor, cycles=6, rate=0.1, callback=lambda c, e: answer)
+    assert len(errors) == cycles
+
+
+def test_a_signal_stops_training(xor):
+    def interrupt(cycle, error):
+        if cycle == 2:
+            os.kill(os.getpid(), signal.SIGINT)
+
+    seen = []
+
+    def on_cycle(cycle, error):
+        seen.append(cycle)
+        interrupt(cycle, error)
+
+    with pytest.raises(KeyboardInterrupt):
+        ruzoduvuz.Perceptron([2, 1]).train(*xor, cycles=1000, rate=0.1, callback=on_cycle)
+    assert seen == [0, 1, 2]
+
+
 def test_callback_exception_propagates(xor):
     def on_cycle(cycle, error):
         raise KeyError("stop here")
@@ -155,8 +206,8 @@ def test_training_refuses_bad_data(kwargs, error, message, xor):
     (ruzoduvuz.Perceptron, "copy-perceptron"),
     (ruzoduvuz.Network, "copy-net"),
 ])
-def test_files_read_and_written_as_cpp_does_byte_for_byte(tmp_path, reference, xor, kind,
-                                                           command):
+def test_files_read_and_written_as_cpp_does_byte_for_byte(tmp_path, reference, xor,
+                                                          kind, command):
     net, _ = trained_xor(xor)
     net.save(tmp_path / "python.net")
     # Each side reads the other's file and writes it again: the same bytes.
@@ -166,6 +217,14 @@ def test_files_read_and_written_as_cpp_does_byte_for_byte(tmp_path, reference, x
     reference(command, tmp_path / "cpp.net", tmp_path / "cpp-again.net")
     kind.load(tmp_path / "cpp.net").save(tmp_path / "from-cpp.net")
     assert (tmp_path / "from-cpp.net").read_bytes() == (tmp_path / "cpp-again.net").read_bytes()
+
+
+def test_exact_files_keep_every_bit(tmp_path, xor):
+    net, _ = trained_xor(xor)
+    net.save(tmp_path / "exact.net", exact=True)
+    again = ruzoduvuz.Perceptron.load(tmp_path / "exact.net")
+    assert again.weights.tobytes() == net.weights.tobytes()
+    assert again.predict(xor[0]).tobytes() == net.predict(xor[0]).tobytes()
 
 
 def test_predictions_equal_the_cpp_evaluation_bit_for_bit(tmp_path, reference, xor):
@@ -190,7 +249,7 @@ def test_training_equals_the_cpp_training(tmp_path, reference, xor):
     net = ruzoduvuz.Perceptron.load(tmp_path / "start.net")
     ruzoduvuz.seed(9)
     errors = net.train(ruzoduvuz.PatternBase.load(tmp_path / "p.pat"), cycles=20, rate=0.5)
-    net.save(tmp_path / "python.net")
+    net.save(tmp_path / "python.net", exact=True)
     assert errors.tolist() == cpp_errors
     assert (tmp_path / "python.net").read_bytes() == (tmp_path / "cpp.net").read_bytes()
 

@@ -66,6 +66,12 @@ def test_files_round_trip_byte_for_byte_through_cpp(tmp_path, reference, base):
     np.testing.assert_array_equal(loaded.targets, base.targets)
 
 
+def test_exact_files_keep_every_bit(tmp_path):
+    values = np.random.default_rng(8).normal(size=(5, 3))
+    ruzoduvuz.PatternBase(values, values[:, :1]).save(tmp_path / "p.pat", exact=True)
+    assert ruzoduvuz.PatternBase.load(tmp_path / "p.pat").inputs.tobytes() == values.tobytes()
+
+
 @pytest.mark.parametrize("content, error", [
     (None, OSError),
     (b"SNNS pattern definition file V3.2\nnothing else\n", ruzoduvuz.FormatError),

@@ -1,10 +1,11 @@
 // The layered perceptron: its layers and editing, its layer sort, and its
-// one-pass propagation and training, instantiated for double.
+// one-pass propagation, training and whole-base evaluation, instantiated for double.
 #include <ruzoduvuz/mlp.h>
 
 #include "mlp/mlp_layers.tpp"
 #include "mlp/mlp_sort.tpp"
 #include "mlp/mlp_learn.tpp"
+#include "mlp/mlp_eval.tpp"
 
 namespace ruzoduvuz {
 

@@ -29,6 +29,27 @@ void present(unit<T>* units, const pat<T>& p, int i, int ni)
         units[k].set_o(inputs[k]);
 }
 
+// The refusal of a pattern base whose widths do not fit the network.
+int refuse_base()
+{
+    message_out() << "La base d'exemple ne correspond pas au reseau." << std::endl;
+    return 1;
+}
+
+// The output of a target whose net input (weighted sum + bias) is s + bias:
+// 1 / (exp(x) + 1), x = -(s + bias) capped, since beyond the cap the
+// exponential overflows; the output stays a tiny positive number instead
+// of 0.
+template <class T>
+T capped_logistic(T s, T bias)
+{
+    constexpr T max_exponent = 700;
+    T x = -s - bias;
+    if (x > max_exponent)
+        x = max_exponent;
+    return 1 / (std::exp(x) + 1);
+}
+
 // Every list in order computes its target. outputs holds room for nu
 // values: a copy of the units' outputs that the pass reads (contiguous, by
 // plain indexing) and keeps up to date. first is null, or tells each list's
@@ -37,9 +58,6 @@ template <class T, class U>
 void layered_pass(unit<T>* units, const neur_link<U>* lists, int nac, int nu, T* outputs,
                   const int* first)
 {
-    // Beyond this the exponential overflows; the output stays a tiny positive
-    // number instead of 0.
-    constexpr T max_exponent = 700;
     for (int k = 0; k < nu; ++k)
         outputs[k] = units[k].o();
     for (int i = 0; i < nac; ++i) {
@@ -50,10 +68,7 @@ void layered_pass(unit<T>* units, const neur_link<U>* lists, int nac, int nu, T*
                                              : weighted_sum<T>(elements, n, values);
         const int t = lists[i].ta();
         unit<T>& target = units[t];
-        T x = -sum - target.bi();
-        if (x > max_exponent)
-            x = max_exponent;
-        target.set_o(1 / (std::exp(x) + 1));
+        target.set_o(capped_logistic(sum, target.bi()));
         outputs[t] = target.o();
     }
 }
@@ -131,10 +146,8 @@ int mlp<T, U>::prop(const pat<T>& p, int i)
         message_out() << "No d'exemple superieur au nombre contenu dans la base." << std::endl;
         return 1;
     }
-    if (p.ni() != this->ni_) {
-        message_out() << "La base d'exemple ne correspond pas au reseau." << std::endl;
-        return 1;
-    }
+    if (p.ni() != this->ni_)
+        return refuse_base();
     present(this->u_.get(), p, i, this->ni_);
     return prop();
 }
@@ -151,6 +164,13 @@ double mlp<T, U>::backprop(double* t, double r)
 
 template <class T, class U>
 int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
+{
+    return mlp<T, U>::backprop(p, ncyc, r, verbose, err, std::function<bool(int, T)>());
+}
+
+template <class T, class U>
+int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
+                        const std::function<bool(int, T)>& on_cycle)
 {
     if (p.ni() != this->ni_ || p.no() != this->no_) {
         message_out() << "Reseau et base d'exemples incompatibles." << std::endl
@@ -184,26 +204,34 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
     T** targets = p.vo();
     const training_progress progress(ncyc, verbose);
     double total = 0;
-    for (int c = 0; c < ncyc; ++c) {
+    bool going_on = true;
+    for (int c = 0; c < ncyc && going_on; ++c) {
         progress.show(c);
         random_order(order.get(), keys.get(), np);
+        double cycle_total = 0;  // summed apart, so that total adds up as ever
         for (int k = 0; k < np; ++k) {
             const int q = order[k];
+            double step_error;
             if (plain) {
                 // What prop(p, q) and backprop(targets[q], r) do here.
                 present(units, p, q, this->ni_);
-                total += with_simd([&] {
+                step_error = with_simd([&] {
                     layered_pass(units, lists, this->nac_, this->nu_, outputs.get(),
                                  plan.first.data());
                     return layered_step(units, lists, this->nac_, this->nu_, this->no_,
                                         targets[q], planned_learn, &plan);
                 });
-                continue;
+            } else {
+                if (prop(p, q) != 0)
+                    return 1;
+                step_error = backprop(targets[q], r);
             }
-            if (prop(p, q) != 0)
-                return 1;
-            total += backprop(targets[q], r);
+            total += step_error;
+            cycle_total += step_error;
         }
+        // The steps return twice the summed |t - o|.
+        if (on_cycle)
+            going_on = on_cycle(c, T(cycle_total * 0.5));
     }
     progress.finish();
     if (err)

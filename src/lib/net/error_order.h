@@ -9,8 +9,8 @@
 // every link out of it (and is not an output) learns and reports in turn;
 // sweeps repeat while they make progress.
 //
-// The plan gives those lists in the order the sweeps take them, through a
-// queue ordered by (sweep, place) as for the forward order.
+// The plan gives those lists in the order the sweeps take them: one sweep,
+// then a queue ordered by (sweep, place) as for the forward order.
 #ifndef RUZODUVUZ_NET_ERROR_ORDER_H
 #define RUZODUVUZ_NET_ERROR_ORDER_H
 
@@ -55,37 +55,59 @@ error_order plan_errors(const unit<T>* units, const neur_link<U>* lists, int nac
     if (plan.outputs.empty())
         return plan;
 
+    // List k reports: each link adds one to what its origin has had.
+    auto report = [&](int k) {
+        done[k] = 1;
+        const lelm<U>* const links = lists[k].le();
+        for (int j = 0; j < lists[k].nl(); ++j)
+            ++received[links[j].org()];
+    };
+    auto ready = [&](int k) {
+        const int t = lists[k].ta();
+        return !done[k] && received[t] == expected[t];
+    };
+    for (int k : plan.outputs)
+        report(k);
+
+    // The first sweep: all that lists in an order where origins come first
+    // need.
+    int left = nac - static_cast<int>(plan.outputs.size());
+    for (int k = nac - 1; k >= 0; --k) {
+        if (ready(k)) {
+            plan.hidden.push_back(k);
+            report(k);
+            --left;
+        }
+    }
+    if (left == 0 || plan.hidden.empty())
+        return plan;
+
+    // Later sweeps: a list runs in the sweep where the last report it waits
+    // for comes if the sweep has not passed it yet, else in the next one.
     const unit_lists lists_of(nu, [&](auto add) {
         for (int k = 0; k < nac; ++k)
             add(lists[k].ta(), k);
     });
     sweep_queue queue(nac, true);
-    // List k has reported in sweep s at its place (s = 0: before the first
-    // sweep): the lists of its origins may be ready.
-    auto report = [&](int s, int k) {
-        done[k] = 1;
-        const lelm<U>* const links = lists[k].le();
-        for (int j = 0; j < lists[k].nl(); ++j) {
-            const int o = links[j].org();
-            if (++received[o] != expected[o])
-                continue;
-            for (const int* d = lists_of.begin(o); d != lists_of.end(o); ++d)
-                if (!done[*d])
-                    queue.push(s == 0 ? 1 : queue.sweep_after(s, k, *d), *d);
-        }
-    };
-    for (int k : plan.outputs)
-        report(0, k);
     for (int k = 0; k < nac; ++k)
-        if (!done[k] && expected[lists[k].ta()] == 0)
-            queue.push(1, k);
+        if (ready(k))
+            queue.push(2, k);
     int s = 0;
     int k = 0;
     while (queue.pop(s, k)) {
         if (done[k])
             continue;
         plan.hidden.push_back(k);
-        report(s, k);
+        report(k);
+        const lelm<U>* const links = lists[k].le();
+        for (int j = 0; j < lists[k].nl(); ++j) {
+            const int o = links[j].org();
+            if (received[o] != expected[o])
+                continue;
+            for (const int* d = lists_of.begin(o); d != lists_of.end(o); ++d)
+                if (!done[*d])
+                    queue.push(queue.sweep_after(s, k, *d), *d);
+        }
     }
     return plan;
 }

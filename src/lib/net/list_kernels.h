@@ -10,6 +10,8 @@
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
+#include "net/run_kernels.h"
+
 #include <type_traits>
 #include <vector>
 
@@ -71,7 +73,48 @@ T weighted_sum(const lelm<U>* links, int n, Outputs outputs)
 template <class T, class U, class Outputs>
 T weighted_sum_of_run(const lelm<U>* links, int n, Outputs from)
 {
-    return sum_of_products<T>(links, n, [&](int j) { return output_of(from[j]); });
+    if constexpr (std::is_same_v<Outputs, const double*> && std::is_same_v<U, double>)
+        return sum_of_run(links, n, from);
+    else
+        return sum_of_products<T>(links, n, [&](int j) { return output_of(from[j]); });
+}
+
+// Patterns propagated together by the whole-base evaluation.
+constexpr int pattern_block = 8;
+
+// The net inputs of one list's target for a block of pattern_block patterns
+// at once. values holds the block's outputs unit by unit: values[k *
+// pattern_block + b] is unit k's output for pattern b, and origin(j) is the
+// unit number of element j. sums[b] gets, to the bit, what sum_of_products
+// gives for pattern b: the same four partial sums, each in list order,
+// combined in the same way. Each weight is read once for the whole block,
+// and the patterns' products are side by side for the vector units.
+template <class T, class U, class Origin>
+inline void block_sums(const lelm<U>* links, int n, const T* values, Origin origin, T* sums)
+{
+    constexpr int B = pattern_block;
+    T s0[B] = {}, s1[B] = {}, s2[B] = {}, s3[B] = {};
+    auto add = [&](T* s, int j) {
+        const U w = links[j].w();
+        const T* const v = values + origin(j) * B;
+        for (int b = 0; b < B; ++b)
+            s[b] += v[b] * w;
+    };
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        add(s0, j);
+        add(s1, j + 1);
+        add(s2, j + 2);
+        add(s3, j + 3);
+    }
+    if (j < n)
+        add(s0, j);
+    if (j + 1 < n)
+        add(s1, j + 1);
+    if (j + 2 < n)
+        add(s2, j + 2);
+    for (int b = 0; b < B; ++b)
+        sums[b] = (s0[b] + s1[b]) + (s2[b] + s3[b]);
 }
 
 // Every weight of the list moves by c x output(j). A plain loop: its vector
@@ -97,11 +140,15 @@ T gradient_step(const neur_link<U>& list, unit<T>* units, U e, U r, Outputs outp
     const T d = o * (1 - o);
     const U c = e * (r * d);
     lelm<U>* const links = list.le();
-    if (from)
-        add_to_weights(links, list.nl(), c, [&](int j) { return output_of(from[j]); });
-    else
+    if (from) {
+        if constexpr (std::is_same_v<Outputs, const double*> && std::is_same_v<U, double>)
+            add_to_run_weights(links, list.nl(), c, from);
+        else
+            add_to_weights(links, list.nl(), c, [&](int j) { return output_of(from[j]); });
+    } else {
         add_to_weights(links, list.nl(), c,
                        [&](int j) { return output_of(outputs[links[j].org()]); });
+    }
     target.set_bi(target.bi() + c);
     return d;
 }

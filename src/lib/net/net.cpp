@@ -1,7 +1,8 @@
-// The network graph, its propagation and learning, and its file format,
-// instantiated for double.
+// The network graph, its propagation, learning and whole-base evaluation,
+// and its file format, instantiated for double.
 #include "net/net_graph.tpp"
 #include "net/net_learn.tpp"
+#include "net/net_eval.tpp"
 #include "net/net_file.tpp"
 
 namespace ruzoduvuz {

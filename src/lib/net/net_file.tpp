@@ -32,12 +32,16 @@ const char snns_default_rule[] =
     "---------|----------|----|--------|-------|--------------|-------------\n";
 const char snns_connection_rule_start[] = "-------|------|";
 
-// Reals take 8 characters at least, right-aligned, in the stream's
-// floating-point format (the stream's precision is set to 5 by save).
+// Reals take 8 characters at least, right-aligned: in the stream's
+// floating-point format (the stream's precision is set to 5 by save), or
+// as the shortest text that reads back to the same value.
 template <class V>
-void write_snns_real(std::ostream& os, V value)
+void write_snns_real(std::ostream& os, V value, bool exact)
 {
-    write_real(os, value, 8);
+    if (exact)
+        write_shortest_real(os, value, 8);
+    else
+        write_real(os, value, 8);
 }
 
 // Reads a number (or a character or a word) with blanks and line ends
@@ -197,6 +201,18 @@ bool target_line_follows(std::istream& is)
     return (c >= '0' && c <= '9') || c == '+';
 }
 
+// True when nothing but blanks is left on the line: a target line without
+// pairs, as save() writes an empty list.
+bool line_ends_here(std::istream& is)
+{
+    int c = is.peek();
+    while (c == ' ' || c == '\t' || c == '\r') {
+        is.get();
+        c = is.peek();
+    }
+    return c == '\n' || c == std::char_traits<char>::eof();
+}
+
 // The site column of a target line, up to and with its closing bar, its
 // blanks trimmed; false when the line has no bar there.
 bool read_site_column(std::istream& is, std::string& site)
@@ -238,12 +254,25 @@ void warn_about_units(const unit<T>* units, int count, const std::vector<int>& s
 template <class T, class U>
 int net<T, U>::save(const char* file) const
 {
+    return save(file, false);
+}
+
+template <class T, class U>
+int net<T, U>::save(std::ostream& os) const
+{
+    return save(os, false);
+}
+
+template <class T, class U>
+int net<T, U>::save(const char* file, bool exact) const
+{
     atomic_file out(file);
     if (!out.is_open()) {
         message_out() << "Ouverture de " << file << " impossible.\n";
         return 1;
     }
-    if (save(out.stream()))
+    // The default form goes through the stream form a derived class may replace.
+    if (exact ? save(out.stream(), true) : save(out.stream()))
         return 1;
     if (!out.commit()) {
         message_out() << "Ecriture de " << file << " impossible : " << out.reason() << ".\n";
@@ -253,7 +282,7 @@ int net<T, U>::save(const char* file) const
 }
 
 template <class T, class U>
-int net<T, U>::save(std::ostream& os) const
+int net<T, U>::save(std::ostream& os, bool exact) const
 {
     if (os.fail()) {
         message_out() << "Stream non ouvert : ecriture impossible.\n";
@@ -282,9 +311,9 @@ int net<T, U>::save(std::ostream& os) const
     for (int i = 0; i < nu_; ++i) {
         const unit<T>& v = units[i];
         os << std::setw(3) << i + 1 << " |          | " << std::setw(8) << v.nm() << " | ";
-        write_snns_real(os, v.o());
+        write_snns_real(os, v.o(), exact);
         os << " | ";
-        write_snns_real(os, v.bi());
+        write_snns_real(os, v.bi(), exact);
         os << " | " << (v.t() == 0 ? "i  | " : v.t() == 2 ? "o  | " : "h  | ")
            << std::setw(2) << v.x() << "," << std::setw(2) << v.y() << "," << std::setw(2)
            << v.z() << " |";
@@ -308,7 +337,7 @@ int net<T, U>::save(std::ostream& os) const
             if (j > 0)
                 os << (j % 8 == 0 ? ", \n                " : ", ");
             os << std::setw(3) << links[j].org() + 1 << ":";
-            write_snns_real(os, links[j].w());
+            write_snns_real(os, links[j].w(), exact);
         }
         os << "\n";
     }
@@ -381,7 +410,9 @@ int net<T, U>::load(std::istream& is)
         return 1;
     }
 
-    init(name, units, links, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+    // No links until lists are read, so that the count always matches them,
+    // however the reading ends.
+    init(name, units, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
     std::vector<int> special;  // file numbers of SNNS special units
     for (int i = 0; i < units; ++i) {
         int number = 0;
@@ -401,7 +432,7 @@ int net<T, U>::load(std::istream& is)
         u_[i].set(line.name, line.type, line.x, line.y, line.z, line.bias, T(0));
         if (u_[i].set_act_func(line.given.act.c_str()) ||
             u_[i].set_out_func(line.given.out.c_str())) {
-            report_here(is, start,
+            report_line(is, start, read_offset(is) - 1,  // the line just read
                         "nom de fonction de l'unite " + std::to_string(i + 1) +
                             " trop long, ou trop de noms de fonctions");
             return 1;
@@ -458,7 +489,7 @@ int net<T, U>::load(std::istream& is)
         }
         // The line's links, added as add_le() adds them; the list is new.
         neur_link<U>& list = gathered.start(target - 1);
-        char next = ',';
+        char next = line_ends_here(is) ? '\0' : ',';
         while (next == ',') {
             int origin = 0;
             U weight = 0;

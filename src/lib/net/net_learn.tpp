@@ -119,6 +119,13 @@ void net<T, U>::learn(int ta, U e, U r)
 template <class T, class U>
 int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 {
+    return net<T, U>::backprop(p, ncyc, r, verbose, err, std::function<bool(int, T)>());
+}
+
+template <class T, class U>
+int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
+                        const std::function<bool(int, T)>& on_cycle)
+{
     if (p.ni() != ni_ || p.no() != no_) {
         message_out() << "La base d'exemple est incompatible avec le reseau.\n";
         return 1;
@@ -171,9 +178,11 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
 
     const training_progress progress(ncyc, verbose);
     T total = 0;
-    for (int c = 0; c < ncyc; ++c) {
+    bool going_on = true;
+    for (int c = 0; c < ncyc && going_on; ++c) {
         progress.show(c);
         random_order(order.data(), keys.data(), patterns);
+        T cycle_total = 0;  // summed apart, so that total adds up as ever
         for (int n = 0; n < patterns; ++n) {
             const int q = order[n];
             // What prop(p, q) does, made directly for a plain network.
@@ -195,11 +204,14 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err)
                 const int k = backward.outputs[m];
                 const T e = wanted[m] - units[lists[k].ta()].o();
                 total += std::abs(e);
+                cycle_total += std::abs(e);
                 learn_and_report(k, e);
             }
             for (const int k : backward.hidden)
                 learn_and_report(k, error[lists[k].ta()]);
         }
+        if (on_cycle)
+            going_on = on_cycle(c, cycle_total);
     }
     progress.finish();
     if (err)

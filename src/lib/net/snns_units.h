@@ -6,6 +6,7 @@
 #define RUZODUVUZ_NET_SNNS_UNITS_H
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <map>
 #include <sstream>
@@ -161,7 +162,12 @@ inline int unit_type(const std::string& state, bool& special)
             special = role.special;
             return role.type;
         }
-    return -2;
+    // Other text that begins with i, h or o was always read by its first
+    // letter; it still is.
+    special = false;
+    const char* const plain = "iho";
+    const char* const letter = state.empty() ? nullptr : std::strchr(plain, state[0]);
+    return letter ? static_cast<int>(letter - plain) : -2;
 }
 
 // Reads the rest of the line of unit n (its number read already) into
@@ -174,53 +180,45 @@ template <class T>
 int read_unit_columns(std::istream& is, std::streamoff start, int n, const defaults<T>& d,
                       unit_line<T>& line)
 {
-    const std::streamoff at = read_offset(is);
     std::string text;
     std::getline(is, text);
     const std::vector<std::string> cols = columns(text);
     const std::string unit = "l'unite " + std::to_string(n);
+    // The line is behind the read position: its last character names it.
+    const auto refuse = [&](const std::string& reason) {
+        report_line(is, start, read_offset(is) - 1, reason);
+        return 1;
+    };
     // cols: rest of the number column, typeName, unitName, act, bias, st,
     // position, act func, out func, sites.
-    if (cols.size() < 7) {
-        report_line(is, start, at, "colonnes de " + unit + " incompletes");
-        return 1;
-    }
+    if (cols.size() < 7)
+        return refuse("colonnes de " + unit + " incompletes");
     const std::string name = cols[2].substr(0, 9);
     name.copy(line.name, name.size());
     line.name[name.size()] = '\0';
 
     const std::string bias = trimmed(cols[4]);
     line.bias = d.bias;
-    if (!bias.empty() && !read_real(bias, line.bias)) {
-        report_line(is, start, at, "biais de " + unit + " attendu");
-        return 1;
-    }
+    if (!bias.empty() && !read_real(bias, line.bias))
+        return refuse("biais de " + unit + " attendu");
 
     std::string state = trimmed(cols[5]);
     if (state.empty())
         state = d.state;
     line.type = unit_type(state, line.special);
-    if (line.type == -1) {
-        report_line(is, start, at,
-                    unit + " est duale (\"" + state +
-                        "\"), a la fois entree et sortie : non representable");
-        return 1;
-    }
-    if (line.type < 0) {
-        report_line(is, start, at,
-                    "etat \"" + state + "\" de " + unit +
-                        " inconnu (i, h, o, s, si, sh ou so attendu)");
-        return 1;
-    }
+    if (line.type == -1)
+        return refuse(unit + " est duale (\"" + state +
+                      "\"), a la fois entree et sortie : non representable");
+    if (line.type < 0)
+        return refuse("etat \"" + state + "\" de " + unit +
+                      " inconnu (i, h, o, s, si, sh ou so attendu)");
 
     std::istringstream position(cols[6]);
     number_reader read(position);
     char comma = 0;
     if (!read(line.x) || !(position >> comma) || !read(line.y) || !(position >> comma) ||
-        !read(line.z)) {
-        report_line(is, start, at, "position x, y, z de " + unit + " attendue");
-        return 1;
-    }
+        !read(line.z))
+        return refuse("position x, y, z de " + unit + " attendue");
 
     const auto type = d.types.find(trimmed(cols[1]));
     line.given = type != d.types.end() ? type->second : d.given;

@@ -61,11 +61,23 @@ void unit<T>::set_t(int t)
 
 namespace {
 
+// A name the network reader gives back as it is: no bar or line end, which
+// would break the unit line, and no blank at either end, which it trims.
+bool writable_function_name(const std::string& name)
+{
+    const char* const blanks = " \t\r";
+    return name.find_first_of("|\n\r") == std::string::npos &&
+           (name.empty() || (!std::strchr(blanks, name.front()) &&
+                             !std::strchr(blanks, name.back())));
+}
+
 // Keeps name in id unless it is the library's own function; 1 when the name
 // cannot be kept.
 int set_function(unsigned short& id, const char* name, const char* own)
 {
     const std::string text = name && std::strcmp(name, own) != 0 ? name : "";
+    if (!writable_function_name(text))
+        return 1;
     return function_name_id(text, id) ? 0 : 1;
 }
 

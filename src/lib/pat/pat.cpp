@@ -323,15 +323,19 @@ void pat<T>::aff() const
 
 namespace {
 
-// Values separated by blanks on one line; a vector of width 0 gives an empty
-// line, which the reader passes over.
+// Values separated by blanks on one line, with 6 significant digits or
+// exact (the shortest text that reads back to the same value); a vector of
+// width 0 gives an empty line, which the reader passes over.
 template <class T>
-void write_vector(std::ostream& out, const T* values, int width)
+void write_vector(std::ostream& out, const T* values, int width, bool exact)
 {
     for (int j = 0; j < width; ++j) {
         if (j)
             out << ' ';
-        write_real(out, values[j], 0);
+        if (exact)
+            write_shortest_real(out, values[j], 0);
+        else
+            write_real(out, values[j], 0);
     }
     out << '\n';
 }
@@ -457,6 +461,7 @@ struct pattern_header {
     int count[ignored] = {-1, -1, -1, 0, 0, 0};
     std::streamoff count_at[ignored] = {-1, -1, -1, -1, -1, -1};
     std::streamoff end = 0;
+    const heading_word* pending = nullptr;  ///< a heading whose count is on a later line
 };
 
 // Where keyword stands in line as a heading: the offset just past its colon,
@@ -490,7 +495,33 @@ int read_count(std::istream& file, std::streamoff line_at, const std::string& te
     return 0;
 }
 
-// Takes the headings of one header line. 1 after a refusal's message.
+bool blank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// Takes the count of heading word from the start of text, on the line at
+// offset line_at. 1 after a refusal's message.
+int take_count(std::istream& file, std::streamoff line_at, const std::string& text,
+               const heading_word& word, pattern_header& header)
+{
+    int& count = header.count[word.kind];
+    if (read_count(file, line_at, text, word.keyword, count))
+        return 1;
+    header.count_at[word.kind] = line_at;
+    const bool variable =
+        word.kind == variable_input_count || word.kind == variable_output_count;
+    if (variable && count > 0) {
+        report_line(file, 0, line_at,
+                    "vecteurs de taille variable, qu'une base d'exemples ne peut contenir");
+        return 1;
+    }
+    return 0;
+}
+
+// Takes the headings of one header line; a heading with nothing after its
+// colon waits for its count on a later line, as numbers are read across
+// line ends. 1 after a refusal's message.
 int read_headings(std::istream& file, std::streamoff line_at, const std::string& line,
                   pattern_header& header, bool& found)
 {
@@ -502,25 +533,28 @@ int read_headings(std::istream& file, std::streamoff line_at, const std::string&
         found = true;
         if (word.kind == ignored || header.count_at[word.kind] >= 0)
             continue;  // a repeated heading: the first one holds
-        int& count = header.count[word.kind];
-        if (read_count(file, line_at, line.substr(value), word.keyword, count))
-            return 1;
-        header.count_at[word.kind] = line_at;
-        const bool variable =
-            word.kind == variable_input_count || word.kind == variable_output_count;
-        if (variable && count > 0) {
-            report_line(file, 0, line_at,
-                        "vecteurs de taille variable, qu'une base d'exemples ne peut contenir");
+        if (blank(line.substr(value))) {
+            header.count_at[word.kind] = line_at;
+            header.pending = &word;
+        } else if (take_count(file, line_at, line.substr(value), word, header)) {
             return 1;
         }
     }
     return 0;
 }
 
-// Reads the header line by line: lines before the pattern and input counts
-// that hold no heading are passed over; after them, the first line that is
-// neither a heading, a comment nor empty starts the vectors. 1 after a
-// refusal's message.
+// A line whose first character that is not a blank could begin a number.
+bool starts_like_values(const std::string& line)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string::npos && std::strchr("+-.0123456789", line[first]);
+}
+
+// Reads the header line by line. Lines that hold no heading are passed over
+// until the pattern and input counts are known; then the first line that
+// could begin a number, or once the output count is known too the first
+// line that is neither a heading, a comment nor empty, starts the vectors.
+// 1 after a refusal's message.
 int read_header(std::istream& file, pattern_header& header)
 {
     std::string line;
@@ -531,17 +565,33 @@ int read_header(std::istream& file, pattern_header& header)
         const std::streamoff line_end = line_at + std::streamoff(line.size());
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.empty() || line[0] == '#')
+        bool count_line = false;
+        if (header.pending) {
+            if (blank(line))
+                continue;
+            const heading_word& word = *std::exchange(header.pending, nullptr);
+            if (take_count(file, line_at, line, word, header))
+                return 1;
+            count_line = true;
+        } else if (line.empty() || line[0] == '#') {
             continue;
+        }
         bool found = false;
         if (read_headings(file, line_at, line, header, found))
             return 1;
-        if (found)
+        if (found || count_line)
             header.end = line_end;
-        else if (header.count[pattern_count] >= 0 && header.count[input_count] >= 0)
+        else if (header.count[pattern_count] >= 0 && header.count[input_count] >= 0 &&
+                 (header.count[output_count] >= 0 || starts_like_values(line)))
             break;
     }
     file.clear();
+    if (header.pending) {
+        file.seekg(0, std::ios_base::end);
+        report_here(file, 0,
+                    std::string("nombre attendu apres \"") + header.pending->keyword + " :\"");
+        return 1;
+    }
     for (heading kind : {pattern_count, input_count}) {
         if (header.count[kind] < 0) {
             file.seekg(0, std::ios_base::end);
@@ -608,6 +658,12 @@ int pat<T>::load(const char* file)
 template <class T>
 int pat<T>::save(const char* file) const
 {
+    return save(file, false);
+}
+
+template <class T>
+int pat<T>::save(const char* file, bool exact) const
+{
     // A file with classes names every pattern's class.
     const auto unnamed = std::find(classes_.begin(), classes_.end(), std::string());
     if (unnamed != classes_.end()) {
@@ -636,9 +692,9 @@ int pat<T>::save(const char* file) const
     out << "\n";
     for (int k = 0; k < np_; ++k) {
         out << "# Input pattern no. " << k + 1 << " :\n";
-        write_vector(out, vi_.table()[k], ni_);
+        write_vector(out, vi_.table()[k], ni_, exact);
         out << "# Output pattern no. " << k + 1 << " :\n";
-        write_vector(out, vo_.table()[k], no_);
+        write_vector(out, vo_.table()[k], no_, exact);
         if (with_classes)
             out << "# Class:\n" << classes_[k] << "\n";
     }

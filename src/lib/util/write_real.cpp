@@ -20,24 +20,24 @@ bool plain_general_format(const std::ostream& os)
            os.getloc() == std::locale::classic();
 }
 
-}  // namespace
-
-void write_real(std::ostream& os, double value, int width)
+// Writes value right-aligned in width characters with the stream's fill,
+// its text made by format(first, last), a std::to_chars call. The text gets
+// the last 24 characters of the buffer (the shortest form of a double takes
+// at most 24) and the padding the room before it. A wider field, a value
+// that is not finite, and a text that does not fit (a precision with more
+// digits) go through operator<< instead.
+template <class Format>
+void write_formatted(std::ostream& os, double value, int width, Format format)
 {
-    // The longest general form of a double takes 24 characters.
-    char text[96];
     constexpr int longest = 24;
-    if (!std::isfinite(value) || !plain_general_format(os) || width > int(sizeof text) - longest) {
+    char text[96];
+    if (!std::isfinite(value) || width > int(sizeof text) - longest) {
         os << std::setw(width) << value;
         return;
     }
-    // printf's general format takes a precision of 0 as 1.
-    const int precision = os.precision() == 0 ? 1 : static_cast<int>(os.precision());
-    char* const number = text + longest;
-    const auto [end, failed] =
-        std::to_chars(number, text + sizeof text, value, std::chars_format::general, precision);
+    char* const number = text + sizeof text - longest;
+    const auto [end, failed] = format(number, text + sizeof text);
     if (failed != std::errc()) {
-        // A precision whose digits do not fit the buffer.
         os << std::setw(width) << value;
         return;
     }
@@ -46,6 +46,27 @@ void write_real(std::ostream& os, double value, int width)
         *--begin = os.fill();
     os.write(begin, end - begin);
     os.width(0);
+}
+
+}  // namespace
+
+void write_real(std::ostream& os, double value, int width)
+{
+    if (!plain_general_format(os)) {
+        os << std::setw(width) << value;
+        return;
+    }
+    // printf's general format takes a precision of 0 as 1.
+    const int precision = os.precision() == 0 ? 1 : static_cast<int>(os.precision());
+    write_formatted(os, value, width, [&](char* first, char* last) {
+        return std::to_chars(first, last, value, std::chars_format::general, precision);
+    });
+}
+
+void write_shortest_real(std::ostream& os, double value, int width)
+{
+    write_formatted(os, value, width,
+                    [&](char* first, char* last) { return std::to_chars(first, last, value); });
 }
 
 }  // namespace ruzoduvuz

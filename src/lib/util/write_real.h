@@ -13,6 +13,12 @@ namespace ruzoduvuz {
 // locale, and a value that is not finite, go through operator<< itself.
 void write_real(std::ostream& os, double value, int width);
 
+// The shortest text that reads back to the same double (std::to_chars
+// without a format), right-aligned in width characters with the stream's
+// fill, whatever the stream's flags and locale. A value that is not finite
+// goes through operator<<.
+void write_shortest_real(std::ostream& os, double value, int width);
+
 }  // namespace ruzoduvuz
 
 #endif

@@ -1,0 +1,184 @@
+// Whole-base evaluation shared by the generic network and the perceptron:
+// the patterns of a base go through a network in blocks of pattern_block,
+// the blocks shared out among threads, each with its own working array, so
+// that the network itself is only read. What differs between the two
+// networks (which lists, in which order, with which activation) is the pass
+// they hand in.
+#ifndef RUZODUVUZ_NET_BLOCK_EVALUATION_H
+#define RUZODUVUZ_NET_BLOCK_EVALUATION_H
+
+#include <ruzoduvuz/net.h>
+#include <ruzoduvuz/pat.h>
+#include <ruzoduvuz/unit.h>
+
+#include "net/list_kernels.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+namespace ruzoduvuz {
+
+// Where the patterns' values go and where the outputs are read: the unit
+// numbers that take input value k, and those whose outputs make column m of
+// a row (-1 for a column without a unit, which gets 0).
+struct evaluation_ends {
+    std::vector<int> inputs;
+    std::vector<int> outputs;
+};
+
+// The output units in unit order, no columns (padded with -1).
+template <class T>
+std::vector<int> output_columns(const unit<T>* units, int nu, int no)
+{
+    std::vector<int> columns(no > 0 ? no : 0, -1);
+    for (int i = 0, m = 0; i < nu && m < no; ++i)
+        if (units[i].t() == 2)
+            columns[m++] = i;
+    return columns;
+}
+
+// Threads that are joined however the scope is left.
+class joined_threads {
+public:
+    joined_threads() = default;
+    joined_threads(const joined_threads&) = delete;
+    joined_threads& operator=(const joined_threads&) = delete;
+    ~joined_threads()
+    {
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    template <class Work>
+    void start(Work work)
+    {
+        threads_.emplace_back(work);
+    }
+
+private:
+    std::vector<std::thread> threads_;
+};
+
+// Fills out (np x ends.outputs.size() values, row by row) with the outputs
+// of every pattern of p. Each block's working array starts from the units'
+// own outputs, takes the block's inputs, then goes through pass(values),
+// which computes the lists into it (values[k * pattern_block + b] is unit
+// k's output for pattern b of the block). threads below 1 count as 1, and
+// no more threads run than there are blocks. Each thread takes the next
+// block not yet taken, so a thread that starts late leaves its blocks to
+// the others; every row is computed alone, whichever thread computes it.
+template <class T, class Pass>
+void evaluate_in_blocks(const pat<T>& p, const unit<T>* units, int nu,
+                        const evaluation_ends& ends, int threads, T* out, Pass pass)
+{
+    constexpr int B = pattern_block;
+    const int np = p.np() > 0 ? p.np() : 0;
+    const int no = static_cast<int>(ends.outputs.size());
+    const int blocks = (np + B - 1) / B;
+    const int workers = std::max(1, std::min(threads, blocks));
+    const std::size_t width = static_cast<std::size_t>(nu > 0 ? nu : 0) * B;
+
+    // Every working array is made before any thread starts.
+    std::vector<std::vector<T>> working(workers, std::vector<T>(width));
+    std::atomic<int> next_block{0};
+
+    auto work = [&](int worker) {
+        T* const values = working[worker].data();
+        for (int block; (block = next_block.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+            const int start = block * B;
+            const int count = std::min(B, np - start);
+            for (int k = 0; k < nu; ++k)
+                std::fill_n(values + std::size_t(k) * B, B, units[k].o());
+            for (int b = 0; b < count; ++b) {
+                const T* const in = p.vi()[start + b];
+                for (std::size_t k = 0; k < ends.inputs.size(); ++k)
+                    values[std::size_t(ends.inputs[k]) * B + b] = in[k];
+            }
+            pass(values);
+            for (int b = 0; b < count; ++b) {
+                T* const row = out + std::size_t(start + b) * no;
+                for (int m = 0; m < no; ++m) {
+                    const int u = ends.outputs[m];
+                    row[m] = u >= 0 ? values[std::size_t(u) * B + b] : T(0);
+                }
+            }
+        }
+    };
+
+    joined_threads helpers;
+    for (int worker = 1; worker < workers; ++worker)
+        helpers.start([&work, worker] { work(worker); });
+    work(0);
+}
+
+// The block pass through lists in the order given (order[0 .. count-1] are
+// list numbers), each target's output made by activation(sum, bias) from
+// its net input. first tells each list's first consecutive origin (-1 when
+// they are not consecutive), as plan_lists finds it.
+template <class T, class U, class Activation>
+void block_pass(const unit<T>* units, const neur_link<U>* lists, const int* order, int count,
+                const int* first, T* values, Activation activation)
+{
+    constexpr int B = pattern_block;
+    T sums[B];
+    for (int k = 0; k < count; ++k) {
+        const neur_link<U>& list = lists[order[k]];
+        const lelm<U>* const links = list.le();
+        const int run = first[order[k]];
+        if (run >= 0)
+            block_sums(links, list.nl(), values, [run](int j) { return run + j; }, sums);
+        else
+            block_sums(links, list.nl(), values, [links](int j) { return links[j].org(); },
+                       sums);
+        const int t = list.ta();
+        const T bias = units[t].bi();
+        T* const target = values + std::size_t(t) * B;
+        for (int b = 0; b < B; ++b)
+            target[b] = activation(sums[b], bias);
+    }
+}
+
+// The score of outputs (np x no values, row by row) against the targets of
+// p, as net_score describes it; sums in pattern order, so the same for any
+// number of threads.
+template <class T>
+net_score<T> score_outputs(const pat<T>& p, const T* outputs)
+{
+    const int np = p.np() > 0 ? p.np() : 0;
+    const int no = p.no();
+    T squares = 0, absolutes = 0;
+    int right = 0;
+    for (int q = 0; q < np; ++q) {
+        const T* const o = outputs + std::size_t(q) * no;
+        const T* const t = p.vo()[q];
+        int best_o = 0, best_t = 0;
+        for (int m = 0; m < no; ++m) {
+            const T e = t[m] - o[m];
+            squares += e * e;
+            absolutes += e < 0 ? -e : e;
+            if (o[m] > o[best_o])
+                best_o = m;
+            if (t[m] > t[best_t])
+                best_t = m;
+        }
+        if (no == 1)
+            right += (o[0] > T(0.5)) == (t[0] > T(0.5));
+        else if (no > 1)
+            right += best_o == best_t;
+    }
+    const T values = T(np) * T(no);
+    net_score<T> s{0, 0, 0};
+    if (values > 0) {
+        s.mse = squares / values;
+        s.mae = absolutes / values;
+    }
+    if (np > 0)
+        s.rate = T(right) / T(np);
+    return s;
+}
+
+}  // namespace ruzoduvuz
+
+#endif

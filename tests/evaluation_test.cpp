@@ -1,0 +1,232 @@
+// Whole-base evaluation: prop_all gives what prop(p, i) gives, bit for bit,
+// on any number of threads, without touching the network; score measures a
+// base against its targets.
+#include <ruzoduvuz/mlp.h>
+#include <ruzoduvuz/net.h>
+#include <ruzoduvuz/pat.h>
+
+#include "capture.h"
+#include "eval_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using network = net<double, double>;
+using perceptron = mlp<double, double>;
+
+perceptron random_perceptron(std::vector<int> sizes, unsigned seed)
+{
+    perceptron m("m", int(sizes.size()), sizes.data());
+    random_values(m, seed);
+    return m;
+}
+
+// prop_all's rows against prop(p, q) on a copy of the network, for 1, 2
+// and 8 threads; the network's own numbers stay as they were.
+template <class Network>
+void expect_rows_of_prop(const Network& n, const pat<double>& p)
+{
+    const std::vector<double> before = numbers(n);
+    for (const int threads : {1, 2, 8}) {
+        std::vector<double> out(std::size_t(p.np()) * n.no(), -1);
+        ASSERT_EQ(n.prop_all(p, out.data(), threads), 0) << threads;
+        Network copy(n);
+        for (int q = 0; q < p.np(); ++q) {
+            const std::vector<double> row = outputs_after_prop(copy, p, q);
+            ASSERT_EQ(int(row.size()), n.no());
+            for (int m = 0; m < n.no(); ++m)
+                // Bit for bit: == on doubles, not a tolerance.
+                ASSERT_EQ(out[q * n.no() + m], row[m])
+                    << threads << " threads, pattern " << q << ", output " << m;
+        }
+        EXPECT_EQ(numbers(n), before) << threads;
+    }
+}
+
+TEST(PropAll, GenericNetworkNotLayeredMatchesProp)
+{
+    network n = generic_network();
+    random_values(n, 7);
+    // 37 patterns: the last block is not full.
+    expect_rows_of_prop(n, random_base(37, 3, 2, 11));
+}
+
+TEST(PropAll, GenericNetworkBuiltAsAPerceptronMatchesProp)
+{
+    int sizes[] = {6, 9, 4};
+    network n("pmc", 3, sizes);
+    random_values(n, 3);
+    expect_rows_of_prop(n, random_base(21, 6, 4, 5));
+}
+
+TEST(PropAll, PerceptronsMatchProp)
+{
+    const std::vector<std::vector<int>> shapes = {{2, 3, 1}, {7, 5, 3}, {4, 6, 5, 2}, {3, 1}};
+    for (const std::vector<int>& shape : shapes) {
+        const perceptron m = random_perceptron(shape, 17);
+        SCOPED_TRACE(shape.size());
+        expect_rows_of_prop(m, random_base(19, shape.front(), shape.back(), 23));
+    }
+}
+
+TEST(PropAll, PerceptronWithALinkAcrossLayersMatchesProp)
+{
+    perceptron m = random_perceptron({3, 5, 2}, 29);
+    ASSERT_EQ(m.add_le(9, 1, 0.75), 0);  // input 1 straight to output 9
+    expect_rows_of_prop(m, random_base(10, 3, 2, 31));
+}
+
+// The perceptron caps its exponent at 700 where the generic pass does not:
+// through a reference to the generic network, a perceptron still computes
+// its own pass.
+TEST(PropAll, PerceptronThroughANetworkReferenceUsesItsOwnPass)
+{
+    perceptron m = random_perceptron({2, 1}, 1);
+    m.u()[2].set_bi(-800);
+    const pat<double> p = random_base(3, 2, 1, 2);
+    const network& as_network = m;
+    std::vector<double> out(3);
+    ASSERT_EQ(as_network.prop_all(p, out.data()), 0);
+    EXPECT_GT(out[0], 0);
+    EXPECT_EQ(out[0], outputs_after_prop(m, p, 0)[0]);
+}
+
+TEST(PropAll, SeveralThreadsMayEvaluateOneNetworkAtOnce)
+{
+    const perceptron m = random_perceptron({5, 8, 3}, 41);
+    const pat<double> p = random_base(50, 5, 3, 43);
+    std::vector<double> expected(150);
+    ASSERT_EQ(m.prop_all(p, expected.data()), 0);
+    std::vector<std::vector<double>> got(4, std::vector<double>(150));
+    std::vector<std::thread> callers;
+    for (std::vector<double>& out : got)
+        callers.emplace_back([&m, &p, &out] { m.prop_all(p, out.data(), 2); });
+    for (std::thread& t : callers)
+        t.join();
+    for (const std::vector<double>& out : got)
+        EXPECT_EQ(out, expected);
+}
+
+TEST(PropAll, EmptyBaseWritesNothing)
+{
+    const perceptron m = random_perceptron({2, 3, 1}, 1);
+    const pat<double> empty("empty", 0, 2, 1);
+    double sentinel = 42;
+    EXPECT_EQ(m.prop_all(empty, &sentinel, 4), 0);
+    EXPECT_EQ(sentinel, 42);
+}
+
+TEST(PropAll, RefusalsAsPropGivesThem)
+{
+    const pat<double> narrow = random_base(3, 1, 1, 5);
+    std::vector<double> out(3, -1);
+    {
+        const network n = generic_network();
+        cout_capture captured;
+        EXPECT_EQ(n.prop_all(narrow, out.data()), 1);
+        EXPECT_EQ(captured.str(), "");
+    }
+    {
+        const perceptron m = random_perceptron({2, 1}, 1);
+        cout_capture captured;
+        EXPECT_EQ(m.prop_all(narrow, out.data()), 1);
+        EXPECT_EQ(captured.str(), "La base d'exemple ne correspond pas au reseau.\n");
+    }
+    {
+        // 1 -> 2 and 2 -> 1: the output 2 waits for a loop.
+        int targets[] = {1, 2};
+        int counts[] = {2, 1};
+        int to1[] = {0, 2}, to2[] = {1};
+        int* origins[] = {to1, to2};
+        network looped;
+        looped.init("loop", 3, 3, 2, 1, 1, 2, targets, counts, origins);
+        cout_capture captured;
+        EXPECT_EQ(looped.prop_all(narrow, out.data(), 2), 1);
+        EXPECT_EQ(captured.str(), "Le reseau est boucle: je ne sais pas calculer les sorties.\n");
+    }
+    EXPECT_EQ(out, std::vector<double>(3, -1));
+}
+
+// Zero weights: outputs are the logistic of the biases, 0.5 for bias 0 and
+// 0.75 for bias ln 3.
+TEST(Score, MeansAndRateByHand)
+{
+    struct score_case {
+        const char* what;
+        int no;
+        std::vector<std::vector<double>> rows;  // inputs, then targets
+        double mse, mae, rate;
+    };
+    const score_case cases[] = {
+        // Output 0.5 against 0.2 (same side of 0.5) and 0.9 (other side).
+        {"one output", 1, {{0, 0.2}, {0, 0.9}}, (0.09 + 0.16) / 2, (0.3 + 0.4) / 2, 0.5},
+        // Outputs (0.5, 0.75): the largest is the second.
+        {"two outputs", 2, {{0, 1, 0}, {0, 0, 1}}, (0.25 + 0.5625 + 0.25 + 0.0625) / 4,
+         (0.5 + 0.75 + 0.5 + 0.25) / 4, 0.5},
+    };
+    for (const score_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> sizes = {1, c.no};
+        perceptron m("zero", 2, sizes.data());
+        if (c.no == 2)
+            m.u()[2].set_bi(std::log(3.0));
+        pat<double> p("p", 0, 1, c.no);
+        for (const std::vector<double>& row : c.rows)
+            p.add(const_cast<double*>(row.data()), const_cast<double*>(row.data()) + 1);
+        for (const int threads : {1, 3}) {
+            net_score<double> s{-1, -1, -1};
+            ASSERT_EQ(m.score(p, s, threads), 0);
+            EXPECT_NEAR(s.mse, c.mse, 1e-15);
+            EXPECT_NEAR(s.mae, c.mae, 1e-15);
+            EXPECT_EQ(s.rate, c.rate);
+            network as_network(m);
+            ASSERT_EQ(as_network.score(p, s, threads), 0);
+            EXPECT_NEAR(s.mse, c.mse, 1e-15);
+            EXPECT_EQ(s.rate, c.rate);
+        }
+    }
+}
+
+TEST(Score, EmptyBaseScoresZero)
+{
+    const perceptron m = random_perceptron({2, 2}, 3);
+    const pat<double> empty("empty", 0, 2, 2);
+    net_score<double> s{-1, -1, -1};
+    ASSERT_EQ(m.score(empty, s), 0);
+    EXPECT_EQ(s.mse, 0);
+    EXPECT_EQ(s.mae, 0);
+    EXPECT_EQ(s.rate, 0);
+}
+
+TEST(Score, OtherWidthsAreRefusedAndTheScoreKept)
+{
+    const perceptron m = random_perceptron({2, 3, 1}, 3);
+    const network n = generic_network();
+    const pat<double> wide_targets = random_base(4, 2, 2, 1);
+    const pat<double> narrow_inputs = random_base(4, 1, 1, 1);
+    net_score<double> s{-1, -1, -1};
+    {
+        cout_capture captured;
+        EXPECT_EQ(m.score(wide_targets, s), 1);
+        EXPECT_EQ(m.score(narrow_inputs, s), 1);
+        EXPECT_EQ(captured.str(), "La base d'exemple ne correspond pas au reseau.\n"
+                                  "La base d'exemple ne correspond pas au reseau.\n");
+    }
+    {
+        cout_capture captured;
+        EXPECT_EQ(n.score(random_base(4, 3, 1, 1), s), 1);
+        EXPECT_EQ(n.score(random_base(4, 2, 2, 1), s), 1);
+        EXPECT_EQ(captured.str(), "");
+    }
+    EXPECT_EQ(s.mse, -1);
+    EXPECT_EQ(s.mae, -1);
+    EXPECT_EQ(s.rate, -1);
+}
+
+}  // namespace
