@@ -1,6 +1,7 @@
 // On-line training and forward propagation of the 203-120-26 perceptron, by
 // the layered perceptron and by the generic network on the same weights and
 // patterns.
+#include "level.h"
 #include "names.h"
 #include "perceptron_case.h"
 #include "rate.h"
@@ -8,6 +9,8 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
+
+#include <vector>
 
 namespace bench {
 
@@ -47,13 +50,42 @@ void forward(benchmark::State& state)
     set_rate(state, names::evaluations, 1e-6 * n_links * n_patterns);
 }
 
+// prop_all over the whole base per iteration, on `threads` threads.
+void evaluate(benchmark::State& state, int threads)
+{
+    const perceptron_case& c = shared_case();
+    ruzoduvuz::mlp<double, double> n("bench", 3, layer_sizes());
+    set_weights(n, c);
+    const ruzoduvuz::pat<double> base = make_base(c);
+    std::vector<double> out(std::size_t(n_patterns) * n_outputs);
+    for (auto _ : state) {
+        if (n.prop_all(base, out.data(), threads) != 0) {
+            state.SkipWithError("prop_all refused the base");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    set_rate(state, names::evaluations, 1e-6 * n_links * n_patterns);
+}
+
 using perceptron = ruzoduvuz::mlp<double, double>;
 using network = ruzoduvuz::net<double, double>;
 
 BENCHMARK(train<perceptron>)->Name(names::mlp_train)->Unit(benchmark::kMillisecond);
 BENCHMARK(train<network>)->Name(names::net_train)->Unit(benchmark::kMillisecond);
 BENCHMARK(forward<perceptron>)->Name(names::mlp_forward)->Unit(benchmark::kMillisecond);
+BENCHMARK(at_baseline_level<train<perceptron>>)
+    ->Name(names::mlp_train_baseline)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(at_baseline_level<forward<perceptron>>)
+    ->Name(names::mlp_forward_baseline)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(forward<network>)->Name(names::net_forward)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(evaluate, one, 1)->Name(names::mlp_batch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(evaluate, four, 4)
+    ->Name(names::mlp_batch_4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

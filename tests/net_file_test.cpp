@@ -102,6 +102,26 @@ TEST(NetSave, EmptyListGivesATargetLineWithoutPairs)
     EXPECT_NE(saved(r).find("-\n     2 |      | \n-------|------|-"), std::string::npos);
 }
 
+TEST(NetLoad, EmptyListsComeBackWhereverTheyStand)
+{
+    network r = pmc_2_3_1<network>("e");
+    ASSERT_EQ(r.add_link(0, 0), 0);  // the first target line
+    r.add_neur("last", 2, 3, 0, 0, 0, 0);
+    ASSERT_EQ(r.add_link(6, 0), 0);  // the last one
+    std::istringstream is(saved(r));
+    network back;
+    cout_capture out;
+    ASSERT_EQ(back.load(is), 0);
+    EXPECT_EQ(out.str(), "");
+    ASSERT_EQ(back.nac(), 6);
+    EXPECT_EQ(back.nl(), 9);
+    EXPECT_EQ(back.l()[0].ta(), 0);
+    EXPECT_EQ(back.l()[0].nl(), 0);
+    EXPECT_EQ(back.l()[5].ta(), 6);
+    EXPECT_EQ(back.l()[5].nl(), 0);
+    EXPECT_EQ(back.l()[1].nl(), 2);
+}
+
 TEST(NetSave, FailedStreamOrUnopenableFileIsReported)
 {
     const network r = pmc_2_3_1<network>("xor");
@@ -562,6 +582,17 @@ TEST(NetLoad, EveryListedPairIsReadWhateverTheAnnouncedCount)
         ASSERT_EQ(same.load(announced_right), 0);
         EXPECT_EQ(saved(r), saved(same)) << c.announced;
     }
+}
+
+TEST(NetLoad, StateThatBeginsWithARoleLetterIsReadByIt)
+{
+    std::string text = read_file(fixture("snns_v21_functions.net"));
+    text.replace(text.find("| h  |  2, 1, 0"), 15, "| hx |  2, 1, 0");
+    std::istringstream is(text);
+    network r;
+    cout_capture out;
+    ASSERT_EQ(r.load(is), 0);
+    EXPECT_EQ(r.u()[2].t(), 1);
 }
 
 TEST(NetLoad, SimulatorLayoutsTheNetworkCannotHoldAreRefused)

@@ -50,13 +50,7 @@ int main(int argc, char** argv)
         mlp<double, double> n(start);
         double err = 0;
         train = std::min(train, seconds([&] { n.backprop(base, cycles, 0.1, 0, &err); }));
-        predict = std::min(predict, seconds([&] {
-            for (int i = 0; i < base.np(); ++i) {
-                n.prop(base, i);
-                for (int k = 0; k < n.no(); ++k)
-                    outputs[static_cast<std::size_t>(i) * n.no() + k] = n.u()[n.fo() + k].o();
-            }
-        }));
+        predict = std::min(predict, seconds([&] { n.prop_all(base, outputs.data()); }));
     }
     std::printf("train %.6f\npredict %.6f\n", train, predict);
     return 0;

@@ -4,9 +4,9 @@
 
 400 noisy points on two spiral arms (inputs x, y; target 0 or 1 for the
 arm) are written to spirals.pat and read back; every fourth is held out.
-The network learns the others and is saved as spirals.net. Exit status 0
-when more than 90% of the held-out points fall on the right side of 0.5
-(guessing gets about half).
+The network learns the others, is scored on both parts and is saved as
+spirals.net. Exit status 0 when more than 90% of the held-out points fall
+on the right side of 0.5 (guessing gets about half).
 """
 
 import sys
@@ -43,10 +43,12 @@ def main():
                        if c % 500 == 0 else None)
     print(f"error in the last cycle: {errors[-1]:.3f}")
 
-    right = (net.predict(inputs) > 0.5) == (targets > 0.5)
-    test_rate = right[held_out].mean()
-    print(f"recognised: {100 * right[~held_out].mean():.1f}% of the training points, "
-          f"{100 * test_rate:.1f}% of the held-out ones (must exceed 90%)")
+    train_score = net.score(inputs[~held_out], targets[~held_out])
+    test_score = net.score(inputs[held_out], targets[held_out])
+    test_rate = test_score.rate
+    print(f"recognised: {100 * train_score.rate:.1f}% of the training points, "
+          f"{100 * test_rate:.1f}% of the held-out ones (must exceed 90%); "
+          f"held-out mean squared error {test_score.mse:.4f}")
     net.save("spirals.net")
     print("network written to spirals.net")
     return 0 if test_rate > 0.9 else 1

@@ -89,8 +89,9 @@ net_score<double> score(const network& n, py::handle inputs, py::handle targets,
 }
 
 // Trains for cycles cycles in one call; callback(cycle, error) returning
-// False stops the run. An exception raised by the callback stops it too and
-// is raised again once the library has returned.
+// False stops the run. An exception raised by the callback, or by a signal
+// handler (KeyboardInterrupt), stops it too and is raised again once the
+// library has returned.
 array train(network& n, py::handle data, py::handle targets, int cycles, double rate,
             py::object callback, bool verbose)
 {
@@ -104,10 +105,13 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
     const bool watched = !callback.is_none();
     auto on_cycle = [&](int cycle, double error) {
         errors.push_back(error);
-        if (!watched)
-            return true;
         py::gil_scoped_acquire locked;
         try {
+            // Ctrl-C stops a long run between two cycles.
+            if (PyErr_CheckSignals() != 0)
+                throw py::error_already_set();
+            if (!watched)
+                return true;
             py::object go_on = callback(cycle, error);
             return go_on.is_none() || static_cast<bool>(py::bool_(go_on));
         } catch (py::error_already_set& e) {

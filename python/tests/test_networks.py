@@ -1,7 +1,9 @@
 """Perceptrons and generic networks: building, parameters, training,
 evaluation, SNNS files and the errors they raise."""
 
+import os
 import pathlib
+import signal
 
 import numpy as np
 import pytest
@@ -91,7 +93,8 @@ def test_predict_refuses_bad_arrays(inputs, error, message):
 ])
 def test_predict_converts_numbers_as_numpy_does(inputs, xor):
     net, _ = trained_xor(xor)
-    np.testing.assert_array_equal(net.predict(inputs), net.predict(np.array([[0.0, 1.0], [1.0, 1.0]])))
+    expected = net.predict(np.array([[0.0, 1.0], [1.0, 1.0]]))
+    np.testing.assert_array_equal(net.predict(inputs), expected)
 
 
 def test_predict_takes_a_pattern_base(xor):
@@ -155,12 +158,29 @@ def test_callback_sees_every_cycle_and_can_stop(xor):
     np.testing.assert_array_equal(errors, [e for _, e in seen])
 
 
-@pytest.mark.parametrize("answer, cycles", [(None, 6), (True, 6), (0, 1), (np.False_, 1),
-                                             ([], 1)])
+@pytest.mark.parametrize("answer, cycles", [
+    (None, 6), (True, 6), (0, 1), (np.False_, 1), ([], 1),
+])
 def test_callback_answers_are_truth_values(xor, answer, cycles):
-    errors = ruzoduvuz.Perceptron([2, 1]).train(*xor, cycles=6, rate=0.1,
-                                                 callback=lambda c, e: answer)
+    net = ruzoduvuz.Perceptron([2, 1])
+    errors = net.train(*xor, cycles=6, rate=0.1, callback=lambda c, e: answer)
     assert len(errors) == cycles
+
+
+def test_a_signal_stops_training(xor):
+    def interrupt(cycle, error):
+        if cycle == 2:
+            os.kill(os.getpid(), signal.SIGINT)
+
+    seen = []
+
+    def on_cycle(cycle, error):
+        seen.append(cycle)
+        interrupt(cycle, error)
+
+    with pytest.raises(KeyboardInterrupt):
+        ruzoduvuz.Perceptron([2, 1]).train(*xor, cycles=1000, rate=0.1, callback=on_cycle)
+    assert seen == [0, 1, 2]
 
 
 def test_callback_exception_propagates(xor):
@@ -186,8 +206,8 @@ def test_training_refuses_bad_data(kwargs, error, message, xor):
     (ruzoduvuz.Perceptron, "copy-perceptron"),
     (ruzoduvuz.Network, "copy-net"),
 ])
-def test_files_read_and_written_as_cpp_does_byte_for_byte(tmp_path, reference, xor, kind,
-                                                           command):
+def test_files_read_and_written_as_cpp_does_byte_for_byte(tmp_path, reference, xor,
+                                                          kind, command):
     net, _ = trained_xor(xor)
     net.save(tmp_path / "python.net")
     # Each side reads the other's file and writes it again: the same bytes.

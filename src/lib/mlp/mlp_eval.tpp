@@ -6,6 +6,7 @@
 
 #include "net/block_evaluation.h"
 #include "net/list_kernels.h"
+#include "util/simd_dispatch.h"
 
 #include <numeric>
 #include <vector>
@@ -28,8 +29,10 @@ int mlp<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
     std::iota(order.begin(), order.end(), 0);
     const list_plan plan = plan_lists(lists, this->nac_, this->nu_);
     evaluate_in_blocks(p, units, this->nu_, ends, threads, out, [&](T* values) {
-        block_pass(units, lists, order.data(), int(order.size()), plan.first.data(), values,
-                   capped_logistic<T>);
+        with_simd([&] {
+            block_pass(units, lists, order.data(), int(order.size()), plan.first.data(), values,
+                       capped_logistic<T>);
+        });
     });
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "net/list_kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <thread>
 #include <vector>
@@ -65,7 +66,9 @@ private:
 // own outputs, takes the block's inputs, then goes through pass(values),
 // which computes the lists into it (values[k * pattern_block + b] is unit
 // k's output for pattern b of the block). threads below 1 count as 1, and
-// no more threads run than there are blocks.
+// no more threads run than there are blocks. Each thread takes the next
+// block not yet taken, so a thread that starts late leaves its blocks to
+// the others; every row is computed alone, whichever thread computes it.
 template <class T, class Pass>
 void evaluate_in_blocks(const pat<T>& p, const unit<T>* units, int nu,
                         const evaluation_ends& ends, int threads, T* out, Pass pass)
@@ -74,18 +77,16 @@ void evaluate_in_blocks(const pat<T>& p, const unit<T>* units, int nu,
     const int np = p.np() > 0 ? p.np() : 0;
     const int no = static_cast<int>(ends.outputs.size());
     const int blocks = (np + B - 1) / B;
-    const int shares = std::max(1, std::min(threads, blocks));
+    const int workers = std::max(1, std::min(threads, blocks));
     const std::size_t width = static_cast<std::size_t>(nu > 0 ? nu : 0) * B;
 
     // Every working array is made before any thread starts.
-    std::vector<std::vector<T>> working(shares, std::vector<T>(width));
+    std::vector<std::vector<T>> working(workers, std::vector<T>(width));
+    std::atomic<int> next_block{0};
 
-    auto evaluate_share = [&](int share) {
-        T* const values = working[share].data();
-        const int first_block = static_cast<int>(static_cast<long long>(share) * blocks / shares);
-        const int last_block =
-            static_cast<int>(static_cast<long long>(share + 1) * blocks / shares);
-        for (int block = first_block; block < last_block; ++block) {
+    auto work = [&](int worker) {
+        T* const values = working[worker].data();
+        for (int block; (block = next_block.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
             const int start = block * B;
             const int count = std::min(B, np - start);
             for (int k = 0; k < nu; ++k)
@@ -107,9 +108,9 @@ void evaluate_in_blocks(const pat<T>& p, const unit<T>* units, int nu,
     };
 
     joined_threads helpers;
-    for (int share = 1; share < shares; ++share)
-        helpers.start([&evaluate_share, share] { evaluate_share(share); });
-    evaluate_share(0);
+    for (int worker = 1; worker < workers; ++worker)
+        helpers.start([&work, worker] { work(worker); });
+    work(0);
 }
 
 // The block pass through lists in the order given (order[0 .. count-1] are

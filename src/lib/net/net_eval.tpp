@@ -6,6 +6,7 @@
 
 #include "net/block_evaluation.h"
 #include "net/list_kernels.h"
+#include "util/simd_dispatch.h"
 #include "net/prop_order.h"
 #include "util/messages.h"
 
@@ -37,8 +38,10 @@ int net<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
     const list_plan plan = plan_lists(lists, nac_, nu_);
     auto logistic = [](T s, T bias) { return T(1) / (T(1) + std::exp(-s - bias)); };
     evaluate_in_blocks(p, units, nu_, ends, threads, out, [&](T* values) {
-        block_pass(units, lists, order.lists.data(), int(order.lists.size()), plan.first.data(),
-                   values, logistic);
+        with_simd([&] {
+            block_pass(units, lists, order.lists.data(), int(order.lists.size()),
+                       plan.first.data(), values, logistic);
+        });
     });
     return 0;
 }
