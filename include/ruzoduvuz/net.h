@@ -122,8 +122,10 @@ public:
     /// Loads input vector i of p into the input units, then prop(). 1 when the
     /// input widths differ or i is outside 0..p.np()-1.
     virtual int prop(const pat<T>& p, int i);
-    /// Computes every computable unit from its list, in repeated passes.
-    /// 1 with "Le reseau est boucle..." when the outputs cannot be computed.
+    /// Computes every computable unit from its list, as passes repeated over
+    /// the lists until the outputs are computed would, but each unit once, in
+    /// an order planned for the call. Units that no list computes keep their
+    /// outputs. 1 with "Le reseau est boucle..." when outputs depend on a loop.
     virtual int prop();
     /// Reseeds the system generator, then draws every weight and list target's
     /// bias in [lo, hi].
