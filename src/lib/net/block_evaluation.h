@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -107,9 +108,13 @@ void evaluate_in_blocks(const pat<T>& p, const unit<T>* units, int nu,
         }
     };
 
+    // A thread the system refuses to start leaves its blocks to the others.
     joined_threads helpers;
-    for (int worker = 1; worker < workers; ++worker)
-        helpers.start([&work, worker] { work(worker); });
+    try {
+        for (int worker = 1; worker < workers; ++worker)
+            helpers.start([&work, worker] { work(worker); });
+    } catch (const std::system_error&) {
+    }
     work(0);
 }
 
