@@ -242,6 +242,7 @@ bytes gauss_run()
                 x[k] = ((s * 3 + k * 5) % 9) / 4.0 - 1;
             append(b, (g.*rules[s % 5])(x, 0.5, 0.05, 0.02, 0.01));
         }
+        append(b, static_cast<double>(g.sigmaFloorCount()));
         for (unsigned i = 0; i < g.nGauss(); ++i) {
             const Gaussian& k = g.gauss(i);
             append(b, g.weight(i));
