@@ -466,6 +466,35 @@ TEST(NetLoad, FunctionColumnsTypesAndDefaultsAreReadWithWarnings)
     EXPECT_EQ(r.out_func(5), nullptr);
 }
 
+TEST(NetLoad, SimulatorLayoutsReadTheSameWithCrLf)
+{
+    for (const char* name : {"snns_v21_functions.net", "snns_lvq_no_connections.net",
+                             "snns_special_units.net"}) {
+        const std::string text = read_file(fixture(name));
+        std::istringstream plain(text);
+        std::istringstream crlf(with_crlf(text));
+        network a;
+        network b;
+        std::string warnings[2];
+        {
+            cout_capture out;
+            ASSERT_EQ(a.load(plain), 0) << name;
+            warnings[0] = out.str();
+        }
+        {
+            cout_capture out;
+            ASSERT_EQ(b.load(crlf), 0) << name;
+            warnings[1] = out.str();
+        }
+        EXPECT_EQ(warnings[1], warnings[0]) << name;
+        // The network name keeps its CR, as the reader always did; the rest
+        // reads the same.
+        std::string text_b = saved(b);
+        text_b.erase(text_b.find("\r\n"), 1);
+        EXPECT_EQ(text_b, saved(a)) << name;
+    }
+}
+
 TEST(NetLoad, FunctionNamesAreWrittenBackAndReadAgain)
 {
     network r;

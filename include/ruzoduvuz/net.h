@@ -94,9 +94,15 @@ public:
     /// "Unite %d" at (layer, index, 0), all weights and biases 0.
     virtual void pmc(const char* name, int nlayers, const int* sizes);
 
-    /// SNNS network definition files (V1.4-3D). load() replaces the content;
-    /// it writes "Chargement du reseau <file>" first and returns 1 when the file
-    /// is missing or malformed. save() writes the fixed subset of the format.
+    /// SNNS network definition files (V1.4-3D, and the other versions the
+    /// simulator writes). load() replaces the content; the file form writes
+    /// "Chargement du reseau <file>" first. 1 when the file is missing or holds
+    /// what the network cannot represent (dual units, sites) or cannot read,
+    /// each refusal with "Ligne <n> : <reason>."; 0 otherwise, with a warning
+    /// ("Attention : ...") for special units, for functions other than the
+    /// logistic and the identity, and for a number of pairs other than the
+    /// announced one. save() writes the fixed subset of the format, with the
+    /// function names the units carry.
     virtual int load(const char* file);
     virtual int load(std::istream& is);
     virtual int save(const char* file) const;
