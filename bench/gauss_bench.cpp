@@ -2,6 +2,7 @@
 // coordinate, beside the reference loop (in both flavours) on the same
 // kernels and examples.
 #include "gauss_reference.h"
+#include "level.h"
 #include "names.h"
 #include "rate.h"
 
@@ -87,6 +88,7 @@ void learn_all_reference(benchmark::State& state)
 }
 
 BENCHMARK(learn_all)->Name(names::gauss_learn);
+BENCHMARK(at_baseline_level<learn_all>)->Name(names::gauss_learn_baseline);
 BENCHMARK(learn_all_reference<flavour::baseline>)->Name(names::gauss_learn_ref);
 BENCHMARK(learn_all_reference<flavour::native>)->Name(names::gauss_learn_native);
 

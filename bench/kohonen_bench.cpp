@@ -2,6 +2,7 @@
 // vectors, beside the reference loop (in both flavours) on the same code
 // vectors and inputs.
 #include "kohonen_reference.h"
+#include "level.h"
 #include "names.h"
 #include "rate.h"
 
@@ -90,6 +91,7 @@ void find_winner_reference(benchmark::State& state)
 }
 
 BENCHMARK(learn)->Name(names::kohonen_learn);
+BENCHMARK(at_baseline_level<learn>)->Name(names::kohonen_learn_baseline);
 BENCHMARK(learn_reference<flavour::baseline>)->Name(names::kohonen_learn_ref);
 BENCHMARK(learn_reference<flavour::native>)->Name(names::kohonen_learn_native);
 BENCHMARK(find_winner)->Name(names::kohonen_winner);

@@ -14,11 +14,13 @@ constexpr const char* megabytes = "MB/s";
 constexpr const char* units = "units/s";
 
 constexpr const char* mlp_train = "perceptron/train/mlp";
+constexpr const char* mlp_train_baseline = "perceptron/train/mlp/baseline_level";
 constexpr const char* net_train = "perceptron/train/net";
 constexpr const char* dense_train = "perceptron/train/reference";
 constexpr const char* dense_train_native = "perceptron/train/reference/native";
 constexpr const char* fann_train = "perceptron/train/fann";
 constexpr const char* mlp_forward = "perceptron/forward/mlp";
+constexpr const char* mlp_forward_baseline = "perceptron/forward/mlp/baseline_level";
 constexpr const char* net_forward = "perceptron/forward/net";
 constexpr const char* dense_forward = "perceptron/forward/reference";
 constexpr const char* dense_forward_native = "perceptron/forward/reference/native";
@@ -32,6 +34,7 @@ constexpr const char* mlp_batch_4_timed = "perceptron/batch/mlp_4_threads/real_t
 constexpr const char* fann_forward = "perceptron/forward/fann";
 
 constexpr const char* kohonen_learn = "kohonen/learn";
+constexpr const char* kohonen_learn_baseline = "kohonen/learn/baseline_level";
 constexpr const char* kohonen_learn_ref = "kohonen/learn/reference";
 constexpr const char* kohonen_learn_native = "kohonen/learn/reference/native";
 constexpr const char* kohonen_winner = "kohonen/find_winner";
@@ -39,6 +42,7 @@ constexpr const char* kohonen_winner_ref = "kohonen/find_winner/reference";
 constexpr const char* kohonen_winner_native = "kohonen/find_winner/reference/native";
 
 constexpr const char* gauss_learn = "gauss/learn_all";
+constexpr const char* gauss_learn_baseline = "gauss/learn_all/baseline_level";
 constexpr const char* gauss_learn_ref = "gauss/learn_all/reference";
 constexpr const char* gauss_learn_native = "gauss/learn_all/reference/native";
 

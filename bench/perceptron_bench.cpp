@@ -1,6 +1,7 @@
 // On-line training and forward propagation of the 203-120-26 perceptron, by
 // the layered perceptron and by the generic network on the same weights and
 // patterns.
+#include "level.h"
 #include "names.h"
 #include "perceptron_case.h"
 #include "rate.h"
@@ -73,6 +74,12 @@ using network = ruzoduvuz::net<double, double>;
 BENCHMARK(train<perceptron>)->Name(names::mlp_train)->Unit(benchmark::kMillisecond);
 BENCHMARK(train<network>)->Name(names::net_train)->Unit(benchmark::kMillisecond);
 BENCHMARK(forward<perceptron>)->Name(names::mlp_forward)->Unit(benchmark::kMillisecond);
+BENCHMARK(at_baseline_level<train<perceptron>>)
+    ->Name(names::mlp_train_baseline)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(at_baseline_level<forward<perceptron>>)
+    ->Name(names::mlp_forward_baseline)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(forward<network>)->Name(names::net_forward)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(evaluate, one, 1)->Name(names::mlp_batch)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(evaluate, four, 4)

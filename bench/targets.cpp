@@ -24,18 +24,22 @@ struct target {
 const target targets[] = {
     {"perceptron training / FANN", names::mlp_train, names::fann_train, names::updates, 2.0, 0},
     {"perceptron training / reference", names::mlp_train, names::dense_train, names::updates, 0.3, 0},
-    {"perceptron training / native ref.", names::mlp_train, names::dense_train_native, names::updates, 0.4, 0},
+    {"perceptron training / native reference", names::mlp_train, names::dense_train_native, names::updates, 0.4, 0},
+    {"perceptron training / baseline level", names::mlp_train, names::mlp_train_baseline, names::updates, 0, 0},
     {"perceptron forward / fann_run", names::mlp_forward, names::fann_forward, names::evaluations, 1.3, 0},
     {"prop_all 1 thread / forward", names::mlp_batch, names::mlp_forward, names::evaluations, 1.8, 0},
     {"prop_all 4 threads / 1 thread", names::mlp_batch_4_timed, names::mlp_batch, names::evaluations, 3.0, 0},
     {"perceptron forward / reference", names::mlp_forward, names::dense_forward, names::evaluations, 0.3, 0},
-    {"perceptron forward / native ref.", names::mlp_forward, names::dense_forward_native, names::evaluations, 0, 0},
+    {"perceptron forward / native reference", names::mlp_forward, names::dense_forward_native, names::evaluations, 0, 0},
+    {"perceptron forward / baseline level", names::mlp_forward, names::mlp_forward_baseline, names::evaluations, 0, 0},
     {"whole-base evaluation / dgemm", names::mlp_batch, names::blas_batch, names::evaluations, 0.8, 0},
     {"generic network training / FANN", names::net_train, names::fann_train, names::updates, 1.0, 0},
     {"Kohonen Learn / reference", names::kohonen_learn, names::kohonen_learn_ref, names::steps, 0.7, 0},
-    {"Kohonen Learn / native ref.", names::kohonen_learn, names::kohonen_learn_native, names::steps, 0.6, 0},
+    {"Kohonen Learn / native reference", names::kohonen_learn, names::kohonen_learn_native, names::steps, 0.6, 0},
+    {"Kohonen Learn / baseline level", names::kohonen_learn, names::kohonen_learn_baseline, names::steps, 0, 0},
     {"Gaussian learnAll / reference", names::gauss_learn, names::gauss_learn_ref, names::examples, 0.5, 0},
-    {"Gaussian learnAll / native ref.", names::gauss_learn, names::gauss_learn_native, names::examples, 0.7, 0},
+    {"Gaussian learnAll / native reference", names::gauss_learn, names::gauss_learn_native, names::examples, 0.7, 0},
+    {"Gaussian learnAll / baseline level", names::gauss_learn, names::gauss_learn_baseline, names::examples, 0, 0},
     {"pattern file load / from_chars", names::pattern_load, names::pattern_parse, names::megabytes, 1.0 / 3, 0},
     {"map file load / from_chars", names::map_load, names::map_parse, names::megabytes, 1.0 / 3, 0},
     {"network file load / from_chars", names::network_load, names::network_parse, names::megabytes, 1.0 / 5, 0},
@@ -68,7 +72,7 @@ void print_row(std::ostream& os, const std::string& what, const std::string& our
                const std::string& result)
 {
     char line[200];
-    std::snprintf(line, sizeof line, "%-34s %20s %20s %6s %8s  %s\n", what.c_str(), ours.c_str(),
+    std::snprintf(line, sizeof line, "%-40s %20s %20s %6s %8s  %s\n", what.c_str(), ours.c_str(),
                   other.c_str(), ratio.c_str(), needed.c_str(), result.c_str());
     os << line;
 }
@@ -80,7 +84,7 @@ int print_targets(const recording_reporter& results, std::ostream& os)
     int missed = 0;
     os << "\nTargets, one core (ratio = our rate / the other's rate)\n";
     print_row(os, "target", "ours", "other", "ratio", "needed", "result");
-    os << std::string(103, '-') << '\n';
+    os << std::string(109, '-') << '\n';
     for (const target& t : targets) {
         const figures* ours = results.find(t.ours);
         if (!t.other) {

@@ -102,6 +102,26 @@ TEST(NetSave, EmptyListGivesATargetLineWithoutPairs)
     EXPECT_NE(saved(r).find("-\n     2 |      | \n-------|------|-"), std::string::npos);
 }
 
+TEST(NetLoad, EmptyListsComeBackWhereverTheyStand)
+{
+    network r = pmc_2_3_1<network>("e");
+    ASSERT_EQ(r.add_link(0, 0), 0);  // the first target line
+    r.add_neur("last", 2, 3, 0, 0, 0, 0);
+    ASSERT_EQ(r.add_link(6, 0), 0);  // the last one
+    std::istringstream is(saved(r));
+    network back;
+    cout_capture out;
+    ASSERT_EQ(back.load(is), 0);
+    EXPECT_EQ(out.str(), "");
+    ASSERT_EQ(back.nac(), 6);
+    EXPECT_EQ(back.nl(), 9);
+    EXPECT_EQ(back.l()[0].ta(), 0);
+    EXPECT_EQ(back.l()[0].nl(), 0);
+    EXPECT_EQ(back.l()[5].ta(), 6);
+    EXPECT_EQ(back.l()[5].nl(), 0);
+    EXPECT_EQ(back.l()[1].nl(), 2);
+}
+
 TEST(NetSave, FailedStreamOrUnopenableFileIsReported)
 {
     const network r = pmc_2_3_1<network>("xor");
@@ -446,6 +466,35 @@ TEST(NetLoad, FunctionColumnsTypesAndDefaultsAreReadWithWarnings)
     EXPECT_EQ(r.out_func(5), nullptr);
 }
 
+TEST(NetLoad, SimulatorLayoutsReadTheSameWithCrLf)
+{
+    for (const char* name : {"snns_v21_functions.net", "snns_lvq_no_connections.net",
+                             "snns_special_units.net"}) {
+        const std::string text = read_file(fixture(name));
+        std::istringstream plain(text);
+        std::istringstream crlf(with_crlf(text));
+        network a;
+        network b;
+        std::string warnings[2];
+        {
+            cout_capture out;
+            ASSERT_EQ(a.load(plain), 0) << name;
+            warnings[0] = out.str();
+        }
+        {
+            cout_capture out;
+            ASSERT_EQ(b.load(crlf), 0) << name;
+            warnings[1] = out.str();
+        }
+        EXPECT_EQ(warnings[1], warnings[0]) << name;
+        // The network name keeps its CR, as the reader always did; the rest
+        // reads the same.
+        std::string text_b = saved(b);
+        text_b.erase(text_b.find("\r\n"), 1);
+        EXPECT_EQ(text_b, saved(a)) << name;
+    }
+}
+
 TEST(NetLoad, FunctionNamesAreWrittenBackAndReadAgain)
 {
     network r;
@@ -562,6 +611,17 @@ TEST(NetLoad, EveryListedPairIsReadWhateverTheAnnouncedCount)
         ASSERT_EQ(same.load(announced_right), 0);
         EXPECT_EQ(saved(r), saved(same)) << c.announced;
     }
+}
+
+TEST(NetLoad, StateThatBeginsWithARoleLetterIsReadByIt)
+{
+    std::string text = read_file(fixture("snns_v21_functions.net"));
+    text.replace(text.find("| h  |  2, 1, 0"), 15, "| hx |  2, 1, 0");
+    std::istringstream is(text);
+    network r;
+    cout_capture out;
+    ASSERT_EQ(r.load(is), 0);
+    EXPECT_EQ(r.u()[2].t(), 1);
 }
 
 TEST(NetLoad, SimulatorLayoutsTheNetworkCannotHoldAreRefused)

@@ -10,6 +10,8 @@
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
+#include "net/run_kernels.h"
+
 #include <type_traits>
 #include <vector>
 
@@ -71,7 +73,10 @@ T weighted_sum(const lelm<U>* links, int n, Outputs outputs)
 template <class T, class U, class Outputs>
 T weighted_sum_of_run(const lelm<U>* links, int n, Outputs from)
 {
-    return sum_of_products<T>(links, n, [&](int j) { return output_of(from[j]); });
+    if constexpr (std::is_same_v<Outputs, const double*> && std::is_same_v<U, double>)
+        return sum_of_run(links, n, from);
+    else
+        return sum_of_products<T>(links, n, [&](int j) { return output_of(from[j]); });
 }
 
 // Patterns propagated together by the whole-base evaluation.
@@ -135,11 +140,15 @@ T gradient_step(const neur_link<U>& list, unit<T>* units, U e, U r, Outputs outp
     const T d = o * (1 - o);
     const U c = e * (r * d);
     lelm<U>* const links = list.le();
-    if (from)
-        add_to_weights(links, list.nl(), c, [&](int j) { return output_of(from[j]); });
-    else
+    if (from) {
+        if constexpr (std::is_same_v<Outputs, const double*> && std::is_same_v<U, double>)
+            add_to_run_weights(links, list.nl(), c, from);
+        else
+            add_to_weights(links, list.nl(), c, [&](int j) { return output_of(from[j]); });
+    } else {
         add_to_weights(links, list.nl(), c,
                        [&](int j) { return output_of(outputs[links[j].org()]); });
+    }
     target.set_bi(target.bi() + c);
     return d;
 }

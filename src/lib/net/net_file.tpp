@@ -201,6 +201,18 @@ bool target_line_follows(std::istream& is)
     return (c >= '0' && c <= '9') || c == '+';
 }
 
+// True when nothing but blanks is left on the line: a target line without
+// pairs, as save() writes an empty list.
+bool line_ends_here(std::istream& is)
+{
+    int c = is.peek();
+    while (c == ' ' || c == '\t' || c == '\r') {
+        is.get();
+        c = is.peek();
+    }
+    return c == '\n' || c == std::char_traits<char>::eof();
+}
+
 // The site column of a target line, up to and with its closing bar, its
 // blanks trimmed; false when the line has no bar there.
 bool read_site_column(std::istream& is, std::string& site)
@@ -477,7 +489,7 @@ int net<T, U>::load(std::istream& is)
         }
         // The line's links, added as add_le() adds them; the list is new.
         neur_link<U>& list = gathered.start(target - 1);
-        char next = ',';
+        char next = line_ends_here(is) ? '\0' : ',';
         while (next == ',') {
             int origin = 0;
             U weight = 0;

@@ -1,0 +1,153 @@
+#include "net/run_kernels.h"
+
+#include "net/list_kernels.h"
+#include "util/simd_dispatch.h"
+
+#include <type_traits>
+
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+#include <immintrin.h>
+#endif
+
+namespace ruzoduvuz {
+
+namespace {
+
+void add_plainly(lelm<double>* links, int n, double c, const double* from)
+{
+    for (int j = 0; j < n; ++j)
+        links[j].set_w(links[j].w() + c * from[j]);
+}
+
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+
+// Element j is 16 bytes, its origin (and padding) in the first 8, its weight
+// in the last 8: seen as doubles, raw[2j + 1] is weight j. The vector
+// versions read and write the origins' bytes as they are, never computing
+// with them.
+static_assert(sizeof(lelm<double>) == 2 * sizeof(double) &&
+                  std::is_standard_layout_v<lelm<double>>,
+              "a link element is its origin, then its weight, in 16 bytes");
+
+// Four elements' weights, in element order, from the 64 bytes at raw.
+__attribute__((target("avx2"))) inline __m256d four_weights(const double* raw)
+{
+    // unpackhi gives w0, w2, w1, w3
+    const __m256d mixed = _mm256_unpackhi_pd(_mm256_loadu_pd(raw), _mm256_loadu_pd(raw + 4));
+    return _mm256_permute4x64_pd(mixed, 0xD8);
+}
+
+// The sum from element j on, the four partial sums so far in the lanes of
+// sums: each lane adds its products in element order, as the plain form
+// does, blocks of four and then the last elements one by one.
+__attribute__((target("avx2"))) inline double sum_avx2_from(const lelm<double>* links, int j,
+                                                           int n, const double* from,
+                                                           __m256d sums)
+{
+    const double* const raw = reinterpret_cast<const double*>(links);
+    for (; j + 4 <= n; j += 4)
+        sums = _mm256_add_pd(sums,
+                             _mm256_mul_pd(_mm256_loadu_pd(from + j), four_weights(raw + 2 * j)));
+    double s[4];
+    _mm256_storeu_pd(s, sums);
+    for (int k = 0; j + k < n; ++k)
+        s[k] += from[j + k] * links[j + k].w();
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+__attribute__((target("avx2"))) double sum_avx2(const lelm<double>* links, int n,
+                                                const double* from)
+{
+    return sum_avx2_from(links, 0, n, from, _mm256_setzero_pd());
+}
+
+// Eight elements a round: element j + k's product goes to lane k % 4,
+// elements j .. j + 3 before j + 4 .. j + 7, the order of each sum.
+__attribute__((target("avx512f"))) double sum_avx512(const lelm<double>* links, int n,
+                                                    const double* from)
+{
+    const double* const raw = reinterpret_cast<const double*>(links);
+    const __m512i odd = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+    __m256d sums = _mm256_setzero_pd();
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m512d w = _mm512_permutex2var_pd(_mm512_loadu_pd(raw + 2 * j), odd,
+                                                 _mm512_loadu_pd(raw + 2 * j + 8));
+        const __m512d p = _mm512_mul_pd(_mm512_loadu_pd(from + j), w);
+        sums = _mm256_add_pd(sums, _mm512_maskz_extractf64x4_pd(0xF, p, 0));
+        sums = _mm256_add_pd(sums, _mm512_maskz_extractf64x4_pd(0xF, p, 1));
+    }
+    return sum_avx2_from(links, j, n, from, sums);
+}
+
+__attribute__((target("avx2"))) void add_avx2(lelm<double>* links, int n, double c,
+                                              const double* from)
+{
+    double* const raw = reinterpret_cast<double*>(links);
+    const __m256d factor = _mm256_set1_pd(c);
+    int j = 0;
+    for (; j + 2 <= n; j += 2) {
+        // from[j], from[j], from[j + 1], from[j + 1]
+        const __m256d o =
+            _mm256_permute4x64_pd(_mm256_castpd128_pd256(_mm_loadu_pd(from + j)), 0x50);
+        const __m256d e = _mm256_loadu_pd(raw + 2 * j);
+        const __m256d moved = _mm256_add_pd(e, _mm256_mul_pd(factor, o));
+        _mm256_storeu_pd(raw + 2 * j, _mm256_blend_pd(e, moved, 0xA));
+    }
+    add_plainly(links + j, n - j, c, from + j);
+}
+
+__attribute__((target("avx512f"))) void add_avx512(lelm<double>* links, int n, double c,
+                                                   const double* from)
+{
+    double* const raw = reinterpret_cast<double*>(links);
+    const __m512d factor = _mm512_set1_pd(c);
+    const __m512i spread = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        // from[j], from[j], ..., from[j + 3], from[j + 3]; the zero-masking
+        // forms, whose other lanes are defined.
+        const __m512d o =
+            _mm512_maskz_permutexvar_pd(0xFF, spread, _mm512_maskz_loadu_pd(0x0F, from + j));
+        const __m512d e = _mm512_loadu_pd(raw + 2 * j);
+        // Weights only (odd lanes); the origins' lanes pass through untouched.
+        _mm512_storeu_pd(raw + 2 * j, _mm512_mask_add_pd(e, 0xAA, e, _mm512_mul_pd(factor, o)));
+    }
+    add_plainly(links + j, n - j, c, from + j);
+}
+
+#endif
+
+}  // namespace
+
+double sum_of_run(const lelm<double>* links, int n, const double* from)
+{
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+    switch (simd_level_in_use()) {
+    case simd_level::avx512:
+        return sum_avx512(links, n, from);
+    case simd_level::avx2:
+        return sum_avx2(links, n, from);
+    case simd_level::baseline:
+        break;
+    }
+#endif
+    return sum_of_products<double>(links, n, [&](int j) { return from[j]; });
+}
+
+void add_to_run_weights(lelm<double>* links, int n, double c, const double* from)
+{
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+    switch (simd_level_in_use()) {
+    case simd_level::avx512:
+        return add_avx512(links, n, c, from);
+    case simd_level::avx2:
+        return add_avx2(links, n, c, from);
+    case simd_level::baseline:
+        break;
+    }
+#endif
+    add_plainly(links, n, c, from);
+}
+
+}  // namespace ruzoduvuz

@@ -1,0 +1,25 @@
+// The two inner loops over a list whose origins are consecutive units, their
+// outputs in an array (from[j] is the output of element j's origin), with
+// versions for each level of vector instructions. They load and store whole
+// link elements and pick the weights out in registers: one weight at a time,
+// reading or writing the weights costs more than the arithmetic on them.
+#ifndef RUZODUVUZ_NET_RUN_KERNELS_H
+#define RUZODUVUZ_NET_RUN_KERNELS_H
+
+#include <ruzoduvuz/lelm.h>
+
+namespace ruzoduvuz {
+
+// The sum of from[j] x weight of links[j] over j < n, made as
+// sum_of_products makes it (four partial sums, element j in sum j % 4, each
+// in element order, combined as (s0 + s1) + (s2 + s3)), so the same bits at
+// every level.
+double sum_of_run(const lelm<double>* links, int n, const double* from);
+
+// Every weight w of links[0..n-1] becomes w + c x from[j], rounded as that
+// expression is; origins untouched.
+void add_to_run_weights(lelm<double>* links, int n, double c, const double* from);
+
+}  // namespace ruzoduvuz
+
+#endif
