@@ -28,12 +28,13 @@ perceptron random_perceptron(std::vector<int> sizes, unsigned seed)
 }
 
 // prop_all's rows against prop(p, q) on a copy of the network, for 1, 2
-// and 8 threads; the network's own numbers stay as they were.
+// and 8 threads (and 0, which counts as 1); the network's own numbers stay
+// as they were.
 template <class Network>
 void expect_rows_of_prop(const Network& n, const pat<double>& p)
 {
     const std::vector<double> before = numbers(n);
-    for (const int threads : {1, 2, 8}) {
+    for (const int threads : {0, 1, 2, 8}) {
         std::vector<double> out(std::size_t(p.np()) * n.no(), -1);
         ASSERT_EQ(n.prop_all(p, out.data(), threads), 0) << threads;
         Network copy(n);

@@ -196,11 +196,11 @@ int failed_save_kept(const family& f, const std::string& file, const std::string
     return ok ? 0 : 1;
 }
 
-// A folder of the child's own under the temporary folder, made after any
-// change of user, and removed by the child.
+// A folder of the child's own, made after any change of user (so in /tmp,
+// where every user may make one), and removed by the child.
 std::string child_folder()
 {
-    std::string pattern = testing::TempDir() + "file_save_XXXXXX";
+    std::string pattern = "/tmp/ruzoduvuz_file_save_XXXXXX";
     if (mkdtemp(&pattern[0]) == nullptr)
         _exit(98);
     return pattern;

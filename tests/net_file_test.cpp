@@ -466,6 +466,35 @@ TEST(NetLoad, FunctionColumnsTypesAndDefaultsAreReadWithWarnings)
     EXPECT_EQ(r.out_func(5), nullptr);
 }
 
+TEST(NetLoad, SimulatorLayoutsReadTheSameWithCrLf)
+{
+    for (const char* name : {"snns_v21_functions.net", "snns_lvq_no_connections.net",
+                             "snns_special_units.net"}) {
+        const std::string text = read_file(fixture(name));
+        std::istringstream plain(text);
+        std::istringstream crlf(with_crlf(text));
+        network a;
+        network b;
+        std::string warnings[2];
+        {
+            cout_capture out;
+            ASSERT_EQ(a.load(plain), 0) << name;
+            warnings[0] = out.str();
+        }
+        {
+            cout_capture out;
+            ASSERT_EQ(b.load(crlf), 0) << name;
+            warnings[1] = out.str();
+        }
+        EXPECT_EQ(warnings[1], warnings[0]) << name;
+        // The network name keeps its CR, as the reader always did; the rest
+        // reads the same.
+        std::string text_b = saved(b);
+        text_b.erase(text_b.find("\r\n"), 1);
+        EXPECT_EQ(text_b, saved(a)) << name;
+    }
+}
+
 TEST(NetLoad, FunctionNamesAreWrittenBackAndReadAgain)
 {
     network r;
@@ -593,6 +622,18 @@ TEST(NetLoad, StateThatBeginsWithARoleLetterIsReadByIt)
     cout_capture out;
     ASSERT_EQ(r.load(is), 0);
     EXPECT_EQ(r.u()[2].t(), 1);
+}
+
+TEST(NetLoad, TextAfterEveryAnnouncedPairEndsTheSection)
+{
+    std::string text = read_file(fixture("pmc_2_3_1.net"));
+    text.replace(text.rfind("-------|------|"), 15, "end of the links ");
+    std::istringstream is(text);
+    network r;
+    cout_capture out;
+    EXPECT_EQ(r.load(is), 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(r.nl(), 9);
 }
 
 TEST(NetLoad, SimulatorLayoutsTheNetworkCannotHoldAreRefused)
@@ -745,6 +786,10 @@ TEST(NetLoad, MalformedFilesAreRefused)
          "Ligne 44 : unite source 70 hors de 1..6.\n"},
         {"same target twice", "     4 |      |", "     3 |      |",
          "Le lien vers 2 existe deja.\nLigne 42 : deuxieme ligne pour l'unite cible 3.\n"},
+        {"target line that is not one, short of the pairs", "     5 |      |",
+         "     x |      |", "Ligne 43 : numero d'unite cible attendu.\n"},
+        {"negative target, short of the pairs", "     5 |      |", "    -5 |      |",
+         "Ligne 43 : numero d'unite cible attendu.\n"},
         {"negative unit count", "no. of units : 6", "no. of units : -6",
          "Ligne 6 : nombre positif ou nul attendu apres \"no. of units :\".\n"},
         {"negative connection count", "no. of connections : 9", "no. of connections : -9",

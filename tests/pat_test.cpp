@@ -2,6 +2,7 @@
 #include <ruzoduvuz/pat.h>
 
 #include "capture.h"
+#include "crlf.h"
 #include "files.h"
 
 #include <gtest/gtest.h>
@@ -567,6 +568,22 @@ TEST_F(PatFiles, ClassNameMissingAtTheEndIsRefused)
     EXPECT_EQ(out.str(), "Chargement de la base " + file +
                              " :\nLigne 12 : fin du fichier avant la classe de l'exemple 2.\n");
     EXPECT_FALSE(base.has_classes());
+}
+
+TEST_F(PatFiles, SimulatorLayoutsReadTheSameWithCrLf)
+{
+    for (const char* name : {"snns_v14.pat", "snns_inputs_only.pat", "snns_v42_classes.pat"}) {
+        const std::string file = path(name);
+        write_file(file, with_crlf(read_file(std::string(RUZODUVUZ_FIXTURES "/") + name)));
+        cout_capture out;
+        const pat<double> plain((std::string(RUZODUVUZ_FIXTURES "/") + name).c_str());
+        const pat<double> crlf(file.c_str());
+        EXPECT_EQ(crlf.np(), plain.np()) << name;
+        EXPECT_EQ(crlf.no(), plain.no()) << name;
+        EXPECT_EQ(inputs(crlf), inputs(plain)) << name;
+        EXPECT_EQ(outputs(crlf), outputs(plain)) << name;
+        EXPECT_EQ(class_names(crlf), class_names(plain)) << name;
+    }
 }
 
 TEST_F(PatFiles, ClassNamesRoundTripInTheirLayout)

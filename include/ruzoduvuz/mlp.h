@@ -127,8 +127,10 @@ public:
     /// Removes that link; both layers must be in 1 .. nc()-1. 1 when refused.
     virtual int del_le(int k, int a, int m, int b);
     /// Finds the layers of the graph (a unit's layer is the longest chain of
-    /// links leading to it) and renumbers units (through renum) and lists into
-    /// layer order; fo() then names the first output. 1 with "Reseau boucle."
+    /// links leading to it) and renumbers units and lists into layer order
+    /// (on a derived class through renum(), so that an override sees every
+    /// move; on the perceptron itself in one pass to the same result); fo()
+    /// then names the first output. 1 with "Reseau boucle."
     /// or "J'arrive pas a classer tous les neurones (bouclage?)", nothing
     /// changed, when the graph has a loop.
     virtual int trie();

@@ -94,9 +94,15 @@ public:
     /// "Unite %d" at (layer, index, 0), all weights and biases 0.
     virtual void pmc(const char* name, int nlayers, const int* sizes);
 
-    /// SNNS network definition files (V1.4-3D). load() replaces the content;
-    /// it writes "Chargement du reseau <file>" first and returns 1 when the file
-    /// is missing or malformed. save() writes the fixed subset of the format.
+    /// SNNS network definition files (V1.4-3D, and the other versions the
+    /// simulator writes). load() replaces the content; the file form writes
+    /// "Chargement du reseau <file>" first. 1 when the file is missing or holds
+    /// what the network cannot represent (dual units, sites) or cannot read,
+    /// each refusal with "Ligne <n> : <reason>."; 0 otherwise, with a warning
+    /// ("Attention : ...") for special units, for functions other than the
+    /// logistic and the identity, and for a number of pairs other than the
+    /// announced one. save() writes the fixed subset of the format, with the
+    /// function names the units carry.
     virtual int load(const char* file);
     virtual int load(std::istream& is);
     virtual int save(const char* file) const;
@@ -116,8 +122,10 @@ public:
     /// Loads input vector i of p into the input units, then prop(). 1 when the
     /// input widths differ or i is outside 0..p.np()-1.
     virtual int prop(const pat<T>& p, int i);
-    /// Computes every computable unit from its list, in repeated passes.
-    /// 1 with "Le reseau est boucle..." when the outputs cannot be computed.
+    /// Computes every computable unit from its list, as passes repeated over
+    /// the lists until the outputs are computed would, but each unit once, in
+    /// an order planned for the call. Units that no list computes keep their
+    /// outputs. 1 with "Le reseau est boucle..." when outputs depend on a loop.
     virtual int prop();
     /// Reseeds the system generator, then draws every weight and list target's
     /// bias in [lo, hi].
@@ -138,7 +146,9 @@ public:
     /// The outputs of the output units (in unit order) for every pattern of p:
     /// row i of out (np() x no() values, row by row) holds what prop(p, i)
     /// followed by reading the output units gives on the network as it stands,
-    /// to the bit, for any number of threads. The network is left unchanged,
+    /// to the bit, for any number of threads (out must hold p.np() x no()
+    /// values; a column without an output unit gets 0; nothing is written for
+    /// an empty base). The network is left unchanged,
     /// so several threads may evaluate one network at once. threads below 1
     /// count as 1. Refused (1) as prop refuses: input widths that differ, or a
     /// network whose outputs cannot be computed (with prop's message). On a

@@ -5,7 +5,8 @@
 Builds the benchmark's 203-120-26 perceptron with fixed random weights and
 200 patterns of 7 set inputs among 203 with one-hot targets, writes them as
 SNNS files, then times CYCLES cycles of training and one prediction of every
-pattern, from Python and with the C++ program SAME_WORK, the two taking turns
+pattern (in Python from the pattern base, and from an array, which the module
+copies into a base first), from Python and with the C++ program SAME_WORK, the two taking turns
 so that both see the same load of the machine; the best of REPETITIONS turns
 of each. Prints both times and their ratio; a report, not a test.
 """
@@ -44,11 +45,13 @@ def seconds(work):
 
 
 def python_times(net_file, base, cycles):
-    """Training and prediction times from Python, one run each."""
+    """Training and prediction (of the base, then of an array) times from
+    Python, one run each."""
     ruzoduvuz.seed(1)
     net = ruzoduvuz.Perceptron.load(net_file)
     inputs = base.inputs
     return (seconds(lambda: net.train(base, cycles=cycles, rate=0.1)),
+            seconds(lambda: net.predict(base)),
             seconds(lambda: net.predict(inputs)))
 
 
@@ -77,8 +80,10 @@ def main():
     ours = np.min([p for _, p in turns], axis=0)
     print(f"{cycles} training cycles and one prediction of {PATTERNS} patterns, "
           f"best of {repetitions}")
-    for what, c, py in zip(("train", "predict"), cpp, ours):
-        print(f"{what:8s} C++ {c * 1e3:9.3f} ms   Python {py * 1e3:9.3f} ms   "
+    rows = [("train", cpp[0], ours[0]), ("predict a PatternBase", cpp[1], ours[1]),
+            ("predict an array", cpp[1], ours[2])]
+    for what, c, py in rows:
+        print(f"{what:22s} C++ {c * 1e3:9.3f} ms   Python {py * 1e3:9.3f} ms   "
               f"Python / C++ {py / c:.3f}")
 
 

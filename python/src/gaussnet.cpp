@@ -54,13 +54,32 @@ void fill_fresh(Gaussian& g)
     std::fill(g.sigma, g.sigma + (g.singleSigma ? 1 : g.dim), 1.0);
 }
 
+// The arrays of the network as one block: RefusedError unless every kernel
+// has arrays for the network's dim coordinates and the first kernel's kind of
+// width (a file may hold other kernels, which the arrays cannot show and the
+// rules cannot be given inputs for).
+void require_uniform(const GaussNet& n)
+{
+    for (unsigned i = 0; i < n.nGauss(); ++i) {
+        const Gaussian& g = n.gauss(i);
+        const std::string which = "kernel " + std::to_string(i);
+        if (!g.center || g.dim != n.dim)
+            raise(refusal::state, "",
+                  which + " has not the network's " + std::to_string(n.dim) + " coordinates");
+        if (g.singleSigma != n.gauss(0).singleSigma)
+            raise(refusal::state, "", which + " has another kind of width than kernel 0");
+    }
+}
+
 unsigned width_count(const GaussNet& n)
 {
+    require_uniform(n);
     return n.nGauss() == 0 || n.gauss(0).singleSigma ? 1u : n.dim;
 }
 
 array inputs_arg(const GaussNet& n, py::handle x)
 {
+    require_uniform(n);
     array a = as_array(x, "inputs", 2);
     require_columns(a, n.dim, "inputs");
     return a;
@@ -109,6 +128,7 @@ array predict(const GaussNet& n, py::handle inputs)
 
 array centers(const GaussNet& n)
 {
+    require_uniform(n);
     array a = new_array(n.nGauss(), n.dim);
     for (unsigned i = 0; i < n.nGauss(); ++i)
         std::copy(n.gauss(i).center, n.gauss(i).center + n.dim, a.mutable_data(i, 0));
@@ -117,6 +137,7 @@ array centers(const GaussNet& n)
 
 void set_centers(GaussNet& n, py::handle values)
 {
+    require_uniform(n);
     array a = as_array(values, "centers", 2);
     require_rows(a, n.nGauss(), "centers");
     require_columns(a, n.dim, "centers");

@@ -142,3 +142,20 @@ def test_width_floor_is_counted():
     net = ruzoduvuz.GaussianNetwork(1, 1)
     net.train([[0.5]], [10.0], "sigma", eta=1.0, eta_sigma=-100.0)
     assert net.widths[0, 0] == 1e-30 and net.sigma_floor_count == 1
+
+
+@pytest.mark.parametrize("kernel, message", [
+    ("kernel 1 single\ncenter 0\nsigma 1\n", "kernel 1 has not the network's 2 coordinates"),
+    ("kernel none single\n", "kernel 1 has not the network's 2 coordinates"),
+    ("kernel 2 each\ncenter 0 0\nsigma 1 1\n", "kernel 1 has another kind of width"),
+])
+def test_kernels_the_arrays_cannot_show_are_refused(tmp_path, kernel, message):
+    text = ("GaussNet 1\ndim 2\ninit randInitAll\nlearn learnMulSig\ncycle 0\nkernels 2\n"
+            "kernel 2 single\ncenter 0 0\nsigma 1\nweight 1\n" + kernel + "weight 1\n")
+    (tmp_path / "n.gauss").write_text(text)
+    net = ruzoduvuz.GaussianNetwork.load(tmp_path / "n.gauss")
+    assert len(net) == 2 and net.weights.tolist() == [1.0, 1.0]
+    for use in (lambda: net.centers, lambda: net.widths, lambda: net.predict(np.zeros((1, 2))),
+                lambda: net.train(np.zeros((1, 2)), [0.0], eta=0.1)):
+        with pytest.raises(ruzoduvuz.RefusedError, match=message):
+            use()

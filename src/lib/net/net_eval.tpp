@@ -1,14 +1,14 @@
 // net<T,U>: evaluation of a whole pattern base, in blocks of patterns and
-// over threads, without changing the network. Included by net.cpp.
+// over threads, without changing the network. Included by net.cpp after
+// net_learn.tpp, whose refusal of a loop it shares.
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 
 #include "net/block_evaluation.h"
 #include "net/list_kernels.h"
-#include "util/simd_dispatch.h"
 #include "net/prop_order.h"
-#include "util/messages.h"
+#include "util/simd_dispatch.h"
 
 #include <cmath>
 #include <vector>
@@ -26,10 +26,8 @@ int net<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
     const unit<T>* const units = u_.get();
     const neur_link<U>* const lists = l_.get();
     const prop_order order = plan_prop(units, lists, nac_, nu_, no_);
-    if (!order.complete) {
-        message_out() << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
-        return 1;
-    }
+    if (!order.complete)
+        return refuse_loop();
     // The k-th input unit in unit order takes input value k, as in prop(p, i).
     evaluation_ends ends{{}, output_columns(units, nu_, no_)};
     for (int i = 0; i < nu_ && int(ends.inputs.size()) < ni_; ++i)

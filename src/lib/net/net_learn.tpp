@@ -31,6 +31,13 @@ std::size_t working_size(int count)
     return static_cast<std::size_t>(count > 0 ? count : 0);
 }
 
+// The refusal of a network whose outputs depend on a loop.
+int refuse_loop()
+{
+    message_out() << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
+    return 1;
+}
+
 // Computes the targets of the lists of plan in its order, then reports a
 // loop when the plan ends with outputs missing (the outputs computed stay).
 // first is null, or tells each list's first consecutive origin (-1 when they
@@ -47,10 +54,7 @@ int propagate(unit<T>* units, const neur_link<U>* lists, const prop_order& plan,
         unit<T>& target = units[lists[k].ta()];
         target.set_o(T(1) / (T(1) + std::exp(-s - target.bi())));
     }
-    if (plan.complete)
-        return 0;
-    message_out() << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
-    return 1;
+    return plan.complete ? 0 : refuse_loop();
 }
 
 // The k-th input unit in unit order takes the k-th input value; never more

@@ -25,6 +25,7 @@
 #include "net/unit_lists.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace ruzoduvuz {
@@ -44,6 +45,7 @@ template <class T, class U>
 prop_order plan_prop(const unit<T>* units, const neur_link<U>* lists, int nac, int nu, int no)
 {
     prop_order plan;
+    plan.lists.reserve(static_cast<std::size_t>(nac > 0 ? nac : 0));
     std::vector<char> computed(static_cast<std::size_t>(nu > 0 ? nu : 0), 1);
     for (int k = 0; k < nac; ++k)
         computed[lists[k].ta()] = 0;

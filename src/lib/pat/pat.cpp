@@ -340,18 +340,28 @@ void write_vector(std::ostream& out, const T* values, int width, bool exact)
     out << '\n';
 }
 
+// True when the next line is empty: a line end, or a CR and a line end.
+bool empty_line_follows(std::istream& in)
+{
+    const int next = in.peek();
+    if (next != '\r')
+        return next == '\n';
+    in.get();
+    const bool crlf = in.peek() == '\n';
+    in.unget();
+    return crlf;
+}
+
 // Discards the rest of the current line and the comment and empty lines
 // after it. 1 when the file ends first, also right after a line end: a
 // vector that should still come is missing.
 int skip_to_values(std::istream& in)
 {
-    int next;
     do {
         if (cherche(&in, "\n"))
             return 1;
-        next = in.peek();
-    } while (next == '#' || next == '\n');
-    return next == std::istream::traits_type::eof();
+    } while (in.peek() == '#' || empty_line_follows(in));
+    return in.peek() == std::istream::traits_type::eof();
 }
 
 // Reads width values, white space skipped. 1 when a value is not a number;
