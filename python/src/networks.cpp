@@ -204,19 +204,14 @@ py::array_t<int> unit_types(const network& n)
 
 void save(const network& n, py::handle path, bool exact)
 {
-    const std::string file = path_arg(path);
-    if (call([&] { return n.save(file.c_str(), exact); }) != 0)
-        refuse(refusal::file, "cannot write the network file " + file);
+    save_file(path, "network file", [&](const char* file) { return n.save(file, exact) == 0; });
 }
 
 template <class N>
 std::unique_ptr<N> load(py::handle path)
 {
-    const std::string file = path_arg(path);
-    auto n = std::make_unique<N>();
-    if (call([&] { return n->load(file.c_str()); }) != 0)
-        refuse_load(file, "cannot load the network file " + file);
-    return n;
+    return load_file(path, "network file", std::make_unique<N>(),
+                     [](N& n, const char* file) { return n.load(file) == 0; });
 }
 
 std::vector<int> sizes_arg(const std::vector<int>& sizes)
