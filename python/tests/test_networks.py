@@ -279,6 +279,17 @@ def test_load_errors(tmp_path, kind, content, error, message):
         kind.load(path)
 
 
+LOOP = pathlib.Path(__file__).parents[2] / "tests" / "fixtures" / "mlp_hidden_loop.net"
+
+
+def test_a_network_with_a_loop(xor):
+    with pytest.raises(ruzoduvuz.FormatError, match="boucl"):
+        ruzoduvuz.Perceptron.load(LOOP)
+    net = ruzoduvuz.Network.load(LOOP)
+    with pytest.raises(ruzoduvuz.RefusedError, match="Le reseau est boucle"):
+        net.predict(np.zeros((1, net.n_inputs)))
+
+
 def test_save_error(tmp_path):
     with pytest.raises(OSError):
         ruzoduvuz.Perceptron([1, 1]).save(tmp_path / "missing" / "n.net")
