@@ -107,6 +107,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
         errors.push_back(error);
         py::gil_scoped_acquire locked;
         try {
+            forward_capture();  // progress shows as it comes
             // Ctrl-C stops a long run between two cycles.
             if (PyErr_CheckSignals() != 0)
                 throw py::error_already_set();

@@ -290,6 +290,16 @@ def test_a_network_with_a_loop(xor):
         net.predict(np.zeros((1, net.n_inputs)))
 
 
+def test_progress_shows_while_training_runs(capsys, xor):
+    ruzoduvuz.show_messages(True)
+    seen = []
+    ruzoduvuz.Perceptron([2, 1]).train(*xor, cycles=3, rate=0.1, verbose=True,
+                                       callback=lambda c, e: seen.append(capsys.readouterr().out))
+    assert seen[0].startswith("Apprentissage du perceptron multi-couches ...\n")
+    assert all(text for text in seen)
+    assert ruzoduvuz.last_messages().startswith(seen[0] + seen[1])
+
+
 def test_save_error(tmp_path):
     with pytest.raises(OSError):
         ruzoduvuz.Perceptron([1, 1]).save(tmp_path / "missing" / "n.net")
