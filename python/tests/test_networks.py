@@ -286,8 +286,11 @@ def test_a_network_with_a_loop(xor):
     with pytest.raises(ruzoduvuz.FormatError, match="boucl"):
         ruzoduvuz.Perceptron.load(LOOP)
     net = ruzoduvuz.Network.load(LOOP)
-    with pytest.raises(ruzoduvuz.RefusedError, match="Le reseau est boucle"):
-        net.predict(np.zeros((1, net.n_inputs)))
+    inputs, targets = np.zeros((1, net.n_inputs)), np.zeros((1, net.n_outputs))
+    for use in (lambda: net.predict(inputs), lambda: net.score(inputs, targets),
+                lambda: net.train(inputs, targets, cycles=1, rate=0.1)):
+        with pytest.raises(ruzoduvuz.RefusedError, match="Le reseau est boucle"):
+            use()
 
 
 def test_progress_shows_while_training_runs(capsys, xor):
