@@ -45,8 +45,11 @@ void bind_common(py::module_& m);
 
 /// Empties this thread's captured messages.
 void begin_capture();
-/// Keeps this thread's captured messages as the last call's and writes them
-/// on sys.stdout and sys.stderr when the module shows messages. Needs the GIL.
+/// Writes what this thread captured since the last forward on sys.stdout and
+/// sys.stderr when the module shows messages, as part of the running call's
+/// messages. Needs the GIL; long calls use it to show progress as it comes.
+void forward_capture();
+/// forward_capture(), then keeps the call's messages as the last call's.
 void end_capture();
 /// What the last library call in this thread wrote on both streams.
 const std::string& last_messages();

@@ -258,11 +258,14 @@ void bind_kohonen(py::module_& m)
             [](const Kohonen& map, py::handle data) {
                 array x = inputs_arg(map, data);
                 py::array_t<int> counts(x.shape(0));
-                std::vector<double> input(map.NCDim);
-                for (py::ssize_t i = 0; i < x.shape(0); ++i) {
-                    std::copy(row(x, i), row(x, i) + map.NCDim, input.begin());
-                    counts.mutable_data()[i] = map.Density(&input);
-                }
+                int* c = counts.mutable_data();
+                call([&] {
+                    std::vector<double> input(map.NCDim);
+                    for (py::ssize_t i = 0; i < x.shape(0); ++i) {
+                        std::copy(row(x, i), row(x, i) + map.NCDim, input.begin());
+                        c[i] = map.Density(&input);
+                    }
+                });
                 return counts;
             },
             py::arg("inputs"),
