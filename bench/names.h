@@ -24,9 +24,9 @@ constexpr const char* mlp_forward_baseline = "perceptron/forward/mlp/baseline_le
 constexpr const char* net_forward = "perceptron/forward/net";
 constexpr const char* dense_forward = "perceptron/forward/reference";
 constexpr const char* dense_forward_native = "perceptron/forward/reference/native";
-constexpr const char* dense_batch = "perceptron/batch/reference/native";
 constexpr const char* blas_batch = "perceptron/batch/dgemm";
 constexpr const char* mlp_batch = "perceptron/batch/mlp";  // prop_all, one thread
+constexpr const char* mlp_batch_baseline = "perceptron/batch/mlp/baseline_level";
 // prop_all on four threads, timed by the clock on the wall (the threads all
 // work in one iteration), which puts "/real_time" after the name.
 constexpr const char* mlp_batch_4 = "perceptron/batch/mlp_4_threads";

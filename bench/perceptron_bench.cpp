@@ -68,6 +68,11 @@ void evaluate(benchmark::State& state, int threads)
     set_rate(state, names::evaluations, 1e-6 * n_links * n_patterns);
 }
 
+void evaluate_on_one_thread(benchmark::State& state)
+{
+    evaluate(state, 1);
+}
+
 using perceptron = ruzoduvuz::mlp<double, double>;
 using network = ruzoduvuz::net<double, double>;
 
@@ -82,6 +87,9 @@ BENCHMARK(at_baseline_level<forward<perceptron>>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(forward<network>)->Name(names::net_forward)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(evaluate, one, 1)->Name(names::mlp_batch)->Unit(benchmark::kMillisecond);
+BENCHMARK(at_baseline_level<evaluate_on_one_thread>)
+    ->Name(names::mlp_batch_baseline)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(evaluate, four, 4)
     ->Name(names::mlp_batch_4)
     ->UseRealTime()

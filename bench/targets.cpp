@@ -33,6 +33,7 @@ const target targets[] = {
     {"perceptron forward / native reference", names::mlp_forward, names::dense_forward_native, names::evaluations, 0, 0},
     {"perceptron forward / baseline level", names::mlp_forward, names::mlp_forward_baseline, names::evaluations, 0, 0},
     {"whole-base evaluation / dgemm", names::mlp_batch, names::blas_batch, names::evaluations, 0.8, 0},
+    {"whole-base evaluation / baseline level", names::mlp_batch, names::mlp_batch_baseline, names::evaluations, 0, 0},
     {"generic network training / FANN", names::net_train, names::fann_train, names::updates, 1.0, 0},
     {"Kohonen Learn / reference", names::kohonen_learn, names::kohonen_learn_ref, names::steps, 0.7, 0},
     {"Kohonen Learn / native reference", names::kohonen_learn, names::kohonen_learn_native, names::steps, 0.6, 0},

@@ -245,6 +245,12 @@ std::vector<operation<Network>> graph_operations(const std::string& folder)
              is >> n;
          }},
         {"save_file", [target](Network& n) { n.save(target.c_str()); }},
+        {"save_file_exact", [target](Network& n) { n.save(target.c_str(), true); }},
+        {"save_stream_exact",
+         [](Network& n) {
+             std::ostringstream os;
+             n.save(os, true);
+         }},
         {"save_stream",
          [](Network& n) {
              std::ostringstream os;
@@ -269,6 +275,21 @@ std::vector<operation<Network>> graph_operations(const std::string& folder)
          [](Network& n) {
              double err = 0;
              n.backprop(xor_patterns(), 2, 0.5, 1, &err);
+         }},
+        {"backprop_with_feedback",
+         [](Network& n) {
+             double err = 0;
+             n.backprop(xor_patterns(), 3, 0.5, 0, &err,
+                        [](int c, double) { return c < 1; });
+         }},
+        {"evaluation",
+         [](Network& n) {
+             const Pat p = xor_patterns();
+             std::vector<double> out(static_cast<std::size_t>(p.np() * n.no()));
+             n.prop_all(p, out.data());
+             net_score<double> score{};
+             n.score(p, score);
+             n.score(p, score, 2);
          }},
         {"learn",
          [](Network& n) {
@@ -546,6 +567,7 @@ TEST_F(PatternAllocations, EveryOperationLeavesAWholeBase)
          }},
         {"load", [source](Pat& p) { p.load(source.c_str()); }},
         {"save", [target](Pat& p) { p.save(target.c_str()); }},
+        {"save_exact", [target](Pat& p) { p.save(target.c_str(), true); }},
         {"aff", [](Pat& p) { p.aff(); }},
     };
     sweep_all<Pat>(xor_patterns, table, check_patterns);
@@ -679,10 +701,11 @@ void check_kernel(const Gaussian& g)
     if (!g.center) {
         EXPECT_EQ(g.dim, 0u);
     }
+    // The values themselves may be unset (init leaves them so).
     const Gaussian copy(g);
     EXPECT_EQ(copy.dim, g.dim);
-    for (unsigned k = 0; k < g.dim; ++k)
-        EXPECT_EQ(copy.center[k], g.center[k]);
+    EXPECT_EQ(copy.singleSigma, g.singleSigma);
+    EXPECT_EQ(copy.center == nullptr, g.center == nullptr);
 }
 
 Gaussian sample_kernel()
@@ -745,7 +768,11 @@ TEST_F(GaussNetAllocations, EveryOperationLeavesAWholeNetwork)
         {"copy", [](GaussNet& n) { const GaussNet copy(n); }},
         {"assign", [](GaussNet& n) { n = sample_gauss_net(); }},
         {"clear", [](GaussNet& n) { n.clear(); }},
-        {"init", [](GaussNet& n) { n.init(3, 4, false); }},
+        {"init",
+         [](GaussNet& n) {
+             n.init(3, 4, false);
+             n.randInitAll(1, 0.5, 1, 1);  // init leaves centres and widths unset
+         }},
         {"add_gaussian", [](GaussNet& n) { n.addGaussian()->randInit(0, 1, 1, 2); }},
         {"remove_gaussian", [](GaussNet& n) { n.removeGaussian(1); }},
         {"rand_inits",

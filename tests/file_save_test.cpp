@@ -51,15 +51,15 @@ struct family {
     bool on_err;  // messages on standard error rather than standard output
 };
 
-bool save_net(const std::string& file, bool large)
+bool save_net_form(const std::string& file, bool large, bool exact)
 {
     int small_sizes[] = {2, 1};
     int large_sizes[] = {20, 30, 5};
     net<double, double> n("reseau", large ? 3 : 2, large ? large_sizes : small_sizes);
-    return n.save(file.c_str()) == 0;
+    return n.save(file.c_str(), exact) == 0;
 }
 
-bool save_pat(const std::string& file, bool large)
+bool save_pat_form(const std::string& file, bool large, bool exact)
 {
     const int np = large ? 400 : 2;
     pat<double> base("base", np, 10, 2);
@@ -69,7 +69,27 @@ bool save_pat(const std::string& file, bool large)
         base.vo()[p][0] = p % 2;
         base.vo()[p][1] = 1 - p % 2;
     }
-    return base.save(file.c_str()) == 0;
+    return base.save(file.c_str(), exact) == 0;
+}
+
+bool save_net(const std::string& file, bool large)
+{
+    return save_net_form(file, large, false);
+}
+
+bool save_net_exact(const std::string& file, bool large)
+{
+    return save_net_form(file, large, true);
+}
+
+bool save_pat(const std::string& file, bool large)
+{
+    return save_pat_form(file, large, false);
+}
+
+bool save_pat_exact(const std::string& file, bool large)
+{
+    return save_pat_form(file, large, true);
 }
 
 bool save_map(const std::string& file, bool large)
@@ -91,24 +111,32 @@ bool save_gaussnet(const std::string& file, bool large)
     return g.save(file.c_str());
 }
 
+std::string net_open_failed(const std::string& f, const std::string&)
+{
+    return "Ouverture de " + f + " impossible.\n";
+}
+
+std::string net_write_failed(const std::string& f, const std::string& why)
+{
+    return "Ecriture de " + f + " impossible : " + why + ".\n";
+}
+
+std::string pat_open_failed(const std::string& f, const std::string&)
+{
+    return "Impossible d'ecrire " + f + ".\n";
+}
+
+std::string pat_write_failed(const std::string& f, const std::string& why)
+{
+    return "Ecriture de la base " + f + "...\nImpossible d'ecrire " + f + " : " + why + ".\n";
+}
+
+// The pattern base comes second: the test of a killed save takes its messages.
 const family families[] = {
-    {"net", "f.net", save_net,
-     [](const std::string& f, const std::string&) {
-         return "Ouverture de " + f + " impossible.\n";
-     },
-     [](const std::string& f, const std::string& why) {
-         return "Ecriture de " + f + " impossible : " + why + ".\n";
-     },
-     false},
-    {"pat", "f.pat", save_pat,
-     [](const std::string& f, const std::string&) {
-         return "Impossible d'ecrire " + f + ".\n";
-     },
-     [](const std::string& f, const std::string& why) {
-         return "Ecriture de la base " + f + "...\nImpossible d'ecrire " + f + " : " + why +
-                ".\n";
-     },
-     false},
+    {"net", "f.net", save_net, net_open_failed, net_write_failed, false},
+    {"pat", "f.pat", save_pat, pat_open_failed, pat_write_failed, false},
+    {"net, exact form", "e.net", save_net_exact, net_open_failed, net_write_failed, false},
+    {"pat, exact form", "e.pat", save_pat_exact, pat_open_failed, pat_write_failed, false},
     {"map", "f.koh", save_map,
      [](const std::string& f, const std::string&) {
          return "Kohonen::Save : ouverture de " + f + " impossible.\n";

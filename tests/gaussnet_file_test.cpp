@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <sstream>
 #include <streambuf>
@@ -115,6 +116,14 @@ double random_real()
 TEST(GaussNetFile, WritesTheDocumentedText)
 {
     EXPECT_EQ(written(small_network()), small_text);
+}
+
+TEST(GaussNetFile, TheStreamsFormatPlaysNoPart)
+{
+    std::ostringstream os;
+    os << std::hex << std::showpos << std::showpoint << std::setprecision(2) << std::setw(30)
+       << std::setfill('*') << small_network();
+    EXPECT_EQ(os.str(), small_text);
 }
 
 TEST(GaussNetFile, ReadsTheDocumentedText)

@@ -624,6 +624,18 @@ TEST(NetLoad, StateThatBeginsWithARoleLetterIsReadByIt)
     EXPECT_EQ(r.u()[2].t(), 1);
 }
 
+TEST(NetLoad, TextAfterEveryAnnouncedPairEndsTheSection)
+{
+    std::string text = read_file(fixture("pmc_2_3_1.net"));
+    text.replace(text.rfind("-------|------|"), 15, "end of the links ");
+    std::istringstream is(text);
+    network r;
+    cout_capture out;
+    EXPECT_EQ(r.load(is), 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(r.nl(), 9);
+}
+
 TEST(NetLoad, SimulatorLayoutsTheNetworkCannotHoldAreRefused)
 {
     struct {
@@ -774,6 +786,10 @@ TEST(NetLoad, MalformedFilesAreRefused)
          "Ligne 44 : unite source 70 hors de 1..6.\n"},
         {"same target twice", "     4 |      |", "     3 |      |",
          "Le lien vers 2 existe deja.\nLigne 42 : deuxieme ligne pour l'unite cible 3.\n"},
+        {"target line that is not one, short of the pairs", "     5 |      |",
+         "     x |      |", "Ligne 43 : numero d'unite cible attendu.\n"},
+        {"negative target, short of the pairs", "     5 |      |", "    -5 |      |",
+         "Ligne 43 : numero d'unite cible attendu.\n"},
         {"negative unit count", "no. of units : 6", "no. of units : -6",
          "Ligne 6 : nombre positif ou nul attendu apres \"no. of units :\".\n"},
         {"negative connection count", "no. of connections : 9", "no. of connections : -9",

@@ -170,6 +170,10 @@ bytes train_and_evaluate()
         EXPECT_EQ(n.prop(p, q), 0);
         append_network(b, n);
     }
+    std::vector<double> outputs(n_patterns * n_out);
+    EXPECT_EQ(n.prop_all(p, outputs.data()), 0);
+    for (double o : outputs)
+        append(b, o);
     for (int k = n.nac() - 1; k >= 0; --k)
         append(b, n.learn_p(k, 0.25, 0.1));
     append_network(b, n);
@@ -238,6 +242,7 @@ bytes gauss_run()
                 x[k] = ((s * 3 + k * 5) % 9) / 4.0 - 1;
             append(b, (g.*rules[s % 5])(x, 0.5, 0.05, 0.02, 0.01));
         }
+        append(b, static_cast<double>(g.sigmaFloorCount()));
         for (unsigned i = 0; i < g.nGauss(); ++i) {
             const Gaussian& k = g.gauss(i);
             append(b, g.weight(i));

@@ -1,12 +1,13 @@
 """A 10 x 10 Kohonen map spreads over a ring of points, with a picture.
 
-    python3 kohonen_map.py
+    python3 kohonen_map.py [--svg]
 
 2000 points spread evenly over the ring between radii 0.5 and 1; the map
 starts as a small tangle in the middle and learns from the points in a
 shuffled order while its neighbourhood and rate shrink geometrically. The
-map is saved to ring.koh; ring.png (with matplotlib) or ring.svg (without)
-shows the code vectors joined to their grid neighbours over the data.
+map is saved to ring.koh; ring.png (with matplotlib) or ring.svg (without
+it, or with --svg) shows the code vectors joined to their grid neighbours
+over the data.
 
 Exit status 0 when the map has spread over the data: the mean distance
 from a point to its nearest code vector is below a tenth of the data's
@@ -108,7 +109,7 @@ def main():
 
     som.save("ring.koh")
     print("map written to ring.koh")
-    if draw_png(som, points, "ring.png"):
+    if "--svg" not in sys.argv[1:] and draw_png(som, points, "ring.png"):
         print("picture written to ring.png")
     else:
         draw_svg(som, points, "ring.svg")

@@ -11,6 +11,8 @@ ValueError
     A bad argument: an array of the wrong shape, a count out of range.
 TypeError
     An argument of the wrong type (an array that does not hold numbers).
+IndexError
+    A pattern or kernel index out of range.
 OSError
     A file that cannot be read or written.
 FormatError
@@ -20,7 +22,8 @@ RefusedError
 FatalError
     A fatal condition of the library; the object keeps what it held.
 
-All three of the module's own classes derive from ``Error``. The text of
+The module's own classes, FormatError, RefusedError and FatalError, derive
+from ``Error``. The text of
 an exception is the library's message where it wrote one. The library is
 quiet unless ``show_messages()`` is on.
 """

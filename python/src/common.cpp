@@ -22,6 +22,7 @@ std::atomic<bool> shown{false};
 // text lands in strings of the writing thread, so calls made at once from
 // several threads keep their messages apart.
 thread_local std::string captured[2];
+thread_local std::string forwarded;  // of the running call, already passed on
 thread_local std::string last;
 
 class thread_text : public std::streambuf {
@@ -120,16 +121,25 @@ void begin_capture()
 {
     captured[0].clear();
     captured[1].clear();
+    forwarded.clear();
 }
 
-void end_capture()
+void forward_capture()
 {
-    last = captured[0] + captured[1];
+    forwarded += captured[0] + captured[1];
     if (shown.load()) {
         write_to("stdout", captured[0]);
         write_to("stderr", captured[1]);
     }
-    begin_capture();
+    captured[0].clear();
+    captured[1].clear();
+}
+
+void end_capture()
+{
+    forward_capture();
+    last = forwarded;
+    forwarded.clear();
 }
 
 const std::string& last_messages()
@@ -212,7 +222,8 @@ void bind_common(py::module_& m)
     m.def(
         "show_messages", [](bool on) { shown.store(on); }, py::arg("on") = true,
         "Shows (on) or hides (off, the default) the library's messages: when shown, "
-        "whatever a call writes appears on sys.stdout and sys.stderr after it.");
+        "whatever a call writes appears on sys.stdout and sys.stderr when it returns "
+        "(training: after each cycle).");
     m.def(
         "messages_shown", [] { return shown.load(); },
         "True when the library's messages are shown.");

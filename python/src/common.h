@@ -10,6 +10,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -44,8 +45,11 @@ void bind_common(py::module_& m);
 
 /// Empties this thread's captured messages.
 void begin_capture();
-/// Keeps this thread's captured messages as the last call's and writes them
-/// on sys.stdout and sys.stderr when the module shows messages. Needs the GIL.
+/// Writes what this thread captured since the last forward on sys.stdout and
+/// sys.stderr when the module shows messages, as part of the running call's
+/// messages. Needs the GIL; long calls use it to show progress as it comes.
+void forward_capture();
+/// forward_capture(), then keeps the call's messages as the last call's.
 void end_capture();
 /// What the last library call in this thread wrote on both streams.
 const std::string& last_messages();
@@ -87,6 +91,16 @@ void require_columns(const array& a, py::ssize_t n, const char* what);
 /// ValueError unless a has n rows.
 void require_rows(const array& a, py::ssize_t n, const char* what);
 
+/// Row i of a 2-D array (valid also when it has no columns).
+inline const double* row(const array& a, py::ssize_t i)
+{
+    return a.data() + i * a.shape(1);
+}
+inline double* mutable_row(array& a, py::ssize_t i)
+{
+    return a.mutable_data() + i * a.shape(1);
+}
+
 /// A fresh float64 array of shape (rows, cols), or (rows,) when cols < 0.
 array new_array(py::ssize_t rows, py::ssize_t cols = -1);
 
@@ -97,6 +111,28 @@ std::string path_arg(py::handle path);
 /// file cannot be opened for reading; ruzoduvuz.FormatError otherwise. For a
 /// load that the library refused.
 [[noreturn]] void refuse_load(const std::string& path, const std::string& fallback);
+
+/// Calls save(file) for the path-like path; OSError with the library's
+/// messages unless it returns true. what names the kind of file.
+template <class F>
+void save_file(py::handle path, const char* what, F&& save)
+{
+    const std::string file = path_arg(path);
+    if (!call([&] { return save(file.c_str()); }))
+        refuse(refusal::file, std::string("cannot write the ") + what + " " + file);
+}
+
+/// Calls load(*model, file) for the path-like path and returns model; raises
+/// as refuse_load unless it returns true.
+template <class T, class F>
+std::unique_ptr<T> load_file(py::handle path, const char* what, std::unique_ptr<T> model,
+                             F&& load)
+{
+    const std::string file = path_arg(path);
+    if (!call([&] { return load(*model, file.c_str()); }))
+        refuse_load(file, std::string("cannot load the ") + what + " " + file);
+    return model;
+}
 
 }  // namespace ruzoduvuz::python
 

@@ -100,11 +100,11 @@ array train(GaussNet& n, py::handle inputs, py::handle targets, const std::strin
     array out = new_array(rows * epochs);
     double* y = out.mutable_data();
     call([&] {
-        std::vector<double> row(n.dim);
+        std::vector<double> input(n.dim);
         for (int e = 0; e < epochs; ++e)
             for (py::ssize_t i = 0; i < rows; ++i) {
-                std::copy(x.data(i, 0), x.data(i, 0) + n.dim, row.begin());
-                *y++ = (n.*method)(row, t.data()[i], eta, eta_center, eta_sigma);
+                std::copy(row(x, i), row(x, i) + n.dim, input.begin());
+                *y++ = (n.*method)(input, t.data()[i], eta, eta_center, eta_sigma);
             }
     });
     return out;
@@ -117,10 +117,10 @@ array predict(const GaussNet& n, py::handle inputs)
     array out = new_array(rows);
     double* y = out.mutable_data();
     call([&] {
-        std::vector<double> row(n.dim);
+        std::vector<double> input(n.dim);
         for (py::ssize_t i = 0; i < rows; ++i) {
-            std::copy(x.data(i, 0), x.data(i, 0) + n.dim, row.begin());
-            y[i] = n.eval(row);
+            std::copy(row(x, i), row(x, i) + n.dim, input.begin());
+            y[i] = n.eval(input);
         }
     });
     return out;
@@ -131,7 +131,7 @@ array centers(const GaussNet& n)
     require_uniform(n);
     array a = new_array(n.nGauss(), n.dim);
     for (unsigned i = 0; i < n.nGauss(); ++i)
-        std::copy(n.gauss(i).center, n.gauss(i).center + n.dim, a.mutable_data(i, 0));
+        std::copy(n.gauss(i).center, n.gauss(i).center + n.dim, mutable_row(a, i));
     return a;
 }
 
@@ -142,7 +142,7 @@ void set_centers(GaussNet& n, py::handle values)
     require_rows(a, n.nGauss(), "centers");
     require_columns(a, n.dim, "centers");
     for (unsigned i = 0; i < n.nGauss(); ++i)
-        std::copy(a.data(i, 0), a.data(i, 0) + n.dim, n.gauss(i).center);
+        std::copy(row(a, i), row(a, i) + n.dim, n.gauss(i).center);
 }
 
 array widths(const GaussNet& n)
@@ -150,7 +150,7 @@ array widths(const GaussNet& n)
     const unsigned w = width_count(n);
     array a = new_array(n.nGauss(), w);
     for (unsigned i = 0; i < n.nGauss(); ++i)
-        std::copy(n.gauss(i).sigma, n.gauss(i).sigma + w, a.mutable_data(i, 0));
+        std::copy(n.gauss(i).sigma, n.gauss(i).sigma + w, mutable_row(a, i));
     return a;
 }
 
@@ -161,7 +161,7 @@ void set_widths(GaussNet& n, py::handle values)
     require_rows(a, n.nGauss(), "widths");
     require_columns(a, w, "widths");
     for (unsigned i = 0; i < n.nGauss(); ++i)
-        std::copy(a.data(i, 0), a.data(i, 0) + w, n.gauss(i).sigma);
+        std::copy(row(a, i), row(a, i) + w, n.gauss(i).sigma);
 }
 
 array weights(const GaussNet& n)
@@ -232,7 +232,8 @@ void bind_gaussnet(py::module_& m)
                double width_low, double width_high, double weight_range) {
                 const GaussNet::InitMethod method = lookup(initialisers(), what, "initialiser");
                 // randInitAll draws centres in [-a, a]; the others take a range.
-                const bool all = method == static_cast<GaussNet::InitMethod>(&GaussNet::randInitAll);
+                const bool all =
+                    method == static_cast<GaussNet::InitMethod>(&GaussNet::randInitAll);
                 if (all && center_low != -center_high)
                     throw py::value_error("\"all\" draws centres in [-a, a]: "
                                           "center_low must be -center_high");
@@ -275,9 +276,7 @@ void bind_gaussnet(py::module_& m)
         .def(
             "save",
             [](const GaussNet& n, py::handle path) {
-                const std::string file = path_arg(path);
-                if (!call([&] { return n.save(file.c_str()); }))
-                    refuse(refusal::file, "cannot write the network file " + file);
+                save_file(path, "network file", [&](const char* file) { return n.save(file); });
             },
             py::arg("path"),
             "Writes the network file, every real in the shortest text that reads back the "
@@ -285,11 +284,8 @@ void bind_gaussnet(py::module_& m)
         .def_static(
             "load",
             [](py::handle path) {
-                const std::string file = path_arg(path);
-                auto n = std::make_unique<GaussNet>();
-                if (!call([&] { return n->load(file.c_str()); }))
-                    refuse_load(file, "cannot load the network file " + file);
-                return n;
+                return load_file(path, "network file", std::make_unique<GaussNet>(),
+                                 [](GaussNet& n, const char* file) { return n.load(file); });
             },
             py::arg("path"),
             "Reads a network file. OSError when it cannot be read, FormatError when it is "

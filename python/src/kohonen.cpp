@@ -22,7 +22,7 @@ array field_matrix(const Kohonen& map, std::vector<double> VectCode::*field, uns
     array a = new_array(n, width);
     for (py::ssize_t i = 0; i < n; ++i) {
         const std::vector<double>& v = map.VectCodes[i]->*field;
-        std::copy(v.begin(), v.end(), a.mutable_data(i, 0));
+        std::copy(v.begin(), v.end(), mutable_row(a, i));
     }
     return a;
 }
@@ -35,7 +35,7 @@ void set_field_matrix(Kohonen& map, std::vector<double> VectCode::*field, unsign
     require_rows(a, static_cast<py::ssize_t>(map.VectCodes.size()), what);
     require_columns(a, width, what);
     for (std::size_t i = 0; i < map.VectCodes.size(); ++i)
-        std::copy(a.data(i, 0), a.data(i, 0) + width, (map.VectCodes[i]->*field).begin());
+        std::copy(row(a, i), row(a, i) + width, (map.VectCodes[i]->*field).begin());
 }
 
 // The rows of an input matrix of ncdim columns.
@@ -87,15 +87,15 @@ py::array_t<int> learn(Kohonen& map, py::handle data, py::object steps_arg, py::
     py::array_t<int> winners(steps);
     int* w = winners.mutable_data();
     call([&] {
-        std::vector<double> row(map.NCDim);
+        std::vector<double> input(map.NCDim);
         for (int s = 0; s < steps; ++s) {
             if (!std::isnan(rates[s]))
                 map.LearnFactor = rates[s];
             if (!std::isnan(rays[s]))
                 map.LearnRay = rays[s];
-            const double* r = x.data(s % rows, 0);
-            std::copy(r, r + map.NCDim, row.begin());
-            w[s] = map.Learn(&row);
+            const double* r = row(x, s % rows);
+            std::copy(r, r + map.NCDim, input.begin());
+            w[s] = map.Learn(&input);
         }
     });
     return winners;
@@ -112,10 +112,10 @@ py::object winners(Kohonen& map, py::handle data, bool distances)
     int* w = index.mutable_data();
     double* d = dist.mutable_data();
     call([&] {
-        std::vector<double> row(map.NCDim);
+        std::vector<double> input(map.NCDim);
         for (py::ssize_t i = 0; i < rows; ++i) {
-            std::copy(x.data(i, 0), x.data(i, 0) + map.NCDim, row.begin());
-            map.FindWinner(&row);
+            std::copy(row(x, i), row(x, i) + map.NCDim, input.begin());
+            map.FindWinner(&input);
             w[i] = map.WinnerIndex;
             d[i] = map.WinnerDist;
         }
@@ -156,9 +156,7 @@ void bind_kohonen(py::module_& m)
         .def(
             "save",
             [](const Kohonen& map, py::handle path) {
-                const std::string file = path_arg(path);
-                if (call([&] { return map.Save(file.c_str()); }) != 1)
-                    refuse(refusal::file, "cannot write the map file " + file);
+                save_file(path, "map file", [&](const char* file) { return map.Save(file) == 1; });
             },
             py::arg("path"),
             "Writes the map file (\".koh\" is added to a name that does not end with it). "
@@ -260,11 +258,14 @@ void bind_kohonen(py::module_& m)
             [](const Kohonen& map, py::handle data) {
                 array x = inputs_arg(map, data);
                 py::array_t<int> counts(x.shape(0));
-                std::vector<double> row(map.NCDim);
-                for (py::ssize_t i = 0; i < x.shape(0); ++i) {
-                    std::copy(x.data(i, 0), x.data(i, 0) + map.NCDim, row.begin());
-                    counts.mutable_data()[i] = map.Density(&row);
-                }
+                int* c = counts.mutable_data();
+                call([&] {
+                    std::vector<double> input(map.NCDim);
+                    for (py::ssize_t i = 0; i < x.shape(0); ++i) {
+                        std::copy(row(x, i), row(x, i) + map.NCDim, input.begin());
+                        c[i] = map.Density(&input);
+                    }
+                });
                 return counts;
             },
             py::arg("inputs"),

@@ -107,6 +107,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
         errors.push_back(error);
         py::gil_scoped_acquire locked;
         try {
+            forward_capture();  // progress shows as it comes
             // Ctrl-C stops a long run between two cycles.
             if (PyErr_CheckSignals() != 0)
                 throw py::error_already_set();
@@ -127,7 +128,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
     if (failure)
         throw std::move(*failure);
     if (status != 0)
-        refuse(refusal::argument, "training refused");
+        refuse(refusal::state, "training refused");
     array a = new_array(static_cast<py::ssize_t>(errors.size()));
     std::copy(errors.begin(), errors.end(), a.mutable_data());
     return a;
@@ -164,13 +165,14 @@ void set_weights(network& n, py::handle values)
             linked[static_cast<std::size_t>(list.ta()) * n.nu() + list.le()[e].org()] = 1;
     }
     for (int t = 0; t < n.nu(); ++t)
-        for (int o = 0; o < n.nu(); ++o)
-            if (std::isnan(*w.data(t, o)) == bool(linked[static_cast<std::size_t>(t) * n.nu() + o]))
+        for (int o = 0; o < n.nu(); ++o) {
+            const bool link = linked[static_cast<std::size_t>(t) * n.nu() + o];
+            if (std::isnan(*w.data(t, o)) == link)
                 throw py::value_error("weights[" + std::to_string(t) + ", " + std::to_string(o) +
                                       "] must be " +
-                                      (linked[static_cast<std::size_t>(t) * n.nu() + o]
-                                           ? "a number: the link exists"
-                                           : "NaN: there is no such link"));
+                                      (link ? "a number: the link exists"
+                                            : "NaN: there is no such link"));
+        }
     for (int k = 0; k < n.nac(); ++k) {
         neur_link<double>& list = n.l()[k];
         for (int e = 0; e < list.nl(); ++e)
@@ -204,19 +206,14 @@ py::array_t<int> unit_types(const network& n)
 
 void save(const network& n, py::handle path, bool exact)
 {
-    const std::string file = path_arg(path);
-    if (call([&] { return n.save(file.c_str(), exact); }) != 0)
-        refuse(refusal::file, "cannot write the network file " + file);
+    save_file(path, "network file", [&](const char* file) { return n.save(file, exact) == 0; });
 }
 
 template <class N>
 std::unique_ptr<N> load(py::handle path)
 {
-    const std::string file = path_arg(path);
-    auto n = std::make_unique<N>();
-    if (call([&] { return n->load(file.c_str()); }) != 0)
-        refuse_load(file, "cannot load the network file " + file);
-    return n;
+    return load_file(path, "network file", std::make_unique<N>(),
+                     [](N& n, const char* file) { return n.load(file) == 0; });
 }
 
 std::vector<int> sizes_arg(const std::vector<int>& sizes)

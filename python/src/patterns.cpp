@@ -75,13 +75,9 @@ patterns make_patterns(py::handle inputs, py::handle targets, const char* name)
     const int ni = static_cast<int>(in.shape(1));
     const int no = static_cast<int>(out.shape(1));
     patterns p(name, np, ni, no);
-    const double* x = in.data();
-    const double* t = out.data();
     for (int i = 0; i < np; ++i) {
-        std::copy(x + static_cast<std::ptrdiff_t>(i) * ni, x + static_cast<std::ptrdiff_t>(i + 1) * ni,
-                  p.vi()[i]);
-        std::copy(t + static_cast<std::ptrdiff_t>(i) * no, t + static_cast<std::ptrdiff_t>(i + 1) * no,
-                  p.vo()[i]);
+        std::copy_n(row(in, i), ni, p.vi()[i]);
+        std::copy_n(row(out, i), no, p.vo()[i]);
     }
     return p;
 }
@@ -118,11 +114,8 @@ void bind_patterns(py::module_& m)
         .def_static(
             "load",
             [](py::handle path) {
-                const std::string file = path_arg(path);
-                auto p = std::make_unique<patterns>("", 0, 0, 0);
-                if (call([&] { return p->load(file.c_str()); }) != 0)
-                    refuse_load(file, "cannot load the pattern file " + file);
-                return p;
+                return load_file(path, "pattern file", std::make_unique<patterns>("", 0, 0, 0),
+                                 [](patterns& p, const char* file) { return p.load(file) == 0; });
             },
             py::arg("path"),
             "Reads an SNNS pattern file; its name becomes the base's name. OSError when the "
@@ -130,9 +123,8 @@ void bind_patterns(py::module_& m)
         .def(
             "save",
             [](const patterns& p, py::handle path, bool exact) {
-                const std::string file = path_arg(path);
-                if (call([&] { return p.save(file.c_str(), exact); }) != 0)
-                    refuse(refusal::file, "cannot write the pattern file " + file);
+                save_file(path, "pattern file",
+                          [&](const char* file) { return p.save(file, exact) == 0; });
             },
             py::arg("path"), py::arg("exact") = false,
             "Writes the base as an SNNS pattern file, values with 6 significant digits or, "

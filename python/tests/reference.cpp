@@ -89,8 +89,10 @@ int main(int argc, char** argv)
         return predict(argv[2], argv[3]);
     if (command == "train" && argc == 8)
         return train(argv + 2);
-    std::fprintf(stderr, "usage: reference copy-net|copy-perceptron|copy-patterns|copy-map|copy-gauss IN OUT\n"
-                         "       reference predict NETWORK PATTERNS\n"
-                         "       reference train NETWORK PATTERNS CYCLES RATE SEED OUT\n");
+    std::fprintf(stderr,
+                 "usage: reference copy-net|copy-perceptron|copy-patterns|copy-map|copy-gauss "
+                 "IN OUT\n"
+                 "       reference predict NETWORK PATTERNS\n"
+                 "       reference train NETWORK PATTERNS CYCLES RATE SEED OUT\n");
     return 2;
 }

@@ -31,6 +31,12 @@ def test_winners_are_the_nearest_code_vectors(square):
     np.testing.assert_allclose(dist, d.min(axis=1), rtol=1e-15)
 
 
+def test_density_counts_code_vectors_within_the_ray(square):
+    square.density_ray = 1.0
+    counts = square.density([[1.0, 1.0], [0.0, 0.0], [10.0, 10.0]])
+    assert counts.tolist() == [5, 3, 0]
+
+
 def test_learning_step_by_hand(square):
     # Winner (1, 1); ray 1.5 takes in the four neighbours at squared map
     # distance 1, each moved by rate * exp(-1 / 1.5).

@@ -279,6 +279,30 @@ def test_load_errors(tmp_path, kind, content, error, message):
         kind.load(path)
 
 
+LOOP = pathlib.Path(__file__).parents[2] / "tests" / "fixtures" / "mlp_hidden_loop.net"
+
+
+def test_a_network_with_a_loop(xor):
+    with pytest.raises(ruzoduvuz.FormatError, match="boucl"):
+        ruzoduvuz.Perceptron.load(LOOP)
+    net = ruzoduvuz.Network.load(LOOP)
+    inputs, targets = np.zeros((1, net.n_inputs)), np.zeros((1, net.n_outputs))
+    for use in (lambda: net.predict(inputs), lambda: net.score(inputs, targets),
+                lambda: net.train(inputs, targets, cycles=1, rate=0.1)):
+        with pytest.raises(ruzoduvuz.RefusedError, match="Le reseau est boucle"):
+            use()
+
+
+def test_progress_shows_while_training_runs(capsys, xor):
+    ruzoduvuz.show_messages(True)
+    seen = []
+    ruzoduvuz.Perceptron([2, 1]).train(*xor, cycles=3, rate=0.1, verbose=True,
+                                       callback=lambda c, e: seen.append(capsys.readouterr().out))
+    assert seen[0].startswith("Apprentissage du perceptron multi-couches ...\n")
+    assert all(text for text in seen)
+    assert ruzoduvuz.last_messages().startswith(seen[0] + seen[1])
+
+
 def test_save_error(tmp_path):
     with pytest.raises(OSError):
         ruzoduvuz.Perceptron([1, 1]).save(tmp_path / "missing" / "n.net")

@@ -95,21 +95,24 @@ bool read_slot(const std::string& name, Method& slot, const Entry (&names)[n])
     return false;
 }
 
-void write_real(std::ostream& os, double value)
+// The text is built with std::to_chars and written unformatted, so that the
+// stream's flags, width and precision play no part.
+template <class Number>
+void append_number(std::string& text, Number value)
 {
-    char text[32];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-    os.write(text, r.ptr - text);
+    char digits[32];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, r.ptr);
 }
 
-void write_reals(std::ostream& os, const char* keyword, const double* values, unsigned n)
+void append_reals(std::string& text, const char* keyword, const double* values, unsigned n)
 {
-    os << keyword;
+    text += keyword;
     for (unsigned k = 0; k < n; ++k) {
-        os << ' ';
-        write_real(os, values[k]);
+        text += ' ';
+        append_number(text, values[k]);
     }
-    os << '\n';
+    text += '\n';
 }
 
 // A whole word as an unsigned count.
@@ -285,23 +288,33 @@ bool GaussNet::load(const char* file)
 std::ostream& operator<<(std::ostream& os, const GaussNet& net)
 {
     const GaussNet::Private& p = *net.priv;
-    os << magic << ' ' << version << "\ndim " << net.dim
-       << "\ninit " << slot_name(net.initMethod, init_names)
-       << "\nlearn " << slot_name(net.learnMethod, learn_names) << "\ncycle " << p.cycle
-       << "\nkernels " << p.gaussians.size() << '\n';
+    std::string text = magic;
+    text += ' ';
+    append_number(text, version);
+    text += "\ndim ";
+    append_number(text, net.dim);
+    text.append("\ninit ").append(slot_name(net.initMethod, init_names));
+    text.append("\nlearn ").append(slot_name(net.learnMethod, learn_names));
+    text += "\ncycle ";
+    append_number(text, p.cycle);
+    text += "\nkernels ";
+    append_number(text, p.gaussians.size());
+    text += '\n';
     for (std::size_t i = 0; i < p.gaussians.size(); ++i) {
         const Gaussian& g = *p.gaussians[i];
-        const char* widths = g.singleSigma ? "single" : "each";
+        const char* widths = g.singleSigma ? " single\n" : " each\n";
         if (g.center == nullptr) {
-            os << "kernel none " << widths << '\n';
+            text.append("kernel none").append(widths);
         } else {
-            os << "kernel " << g.dim << ' ' << widths << '\n';
-            write_reals(os, "center", g.center, g.dim);
-            write_reals(os, "sigma", g.sigma, g.singleSigma ? 1 : g.dim);
+            text += "kernel ";
+            append_number(text, g.dim);
+            text += widths;
+            append_reals(text, "center", g.center, g.dim);
+            append_reals(text, "sigma", g.sigma, g.singleSigma ? 1 : g.dim);
         }
-        write_reals(os, "weight", &p.weights[i], 1);
+        append_reals(text, "weight", &p.weights[i], 1);
     }
-    return os;
+    return os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 std::istream& operator>>(std::istream& is, GaussNet& net)

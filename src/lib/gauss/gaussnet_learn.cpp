@@ -112,6 +112,9 @@ void step(const Rates& eta, Gaussian& g, double& w, const double* x, unsigned N,
         return;
     }
 
+    // Catches counted in a local first: a count in memory, raised now and
+    // then, would keep the loop from being vectorised.
+    unsigned long caught = 0;
     for (unsigned k = 0; k < N; ++k) {
         const double ck = c[k];
         const double sk = s[k];
@@ -119,10 +122,11 @@ void step(const Rates& eta, Gaussian& g, double& w, const double* x, unsigned N,
         if constexpr (centre)
             c[k] = ck + fc * diff / (sk * sk);
         if constexpr (width == WidthStep::additive)
-            s[k] = floored(sk + fs * (diff * diff) / (sk * sk * sk), floors);
+            s[k] = floored(sk + fs * (diff * diff) / (sk * sk * sk), caught);
         else if constexpr (width == WidthStep::multiplicative)
             s[k] = sk * std::exp(fs * (diff * diff) / (sk * sk));
     }
+    floors += caught;
 }
 
 template <bool weight, bool centre, WidthStep width>

@@ -201,6 +201,19 @@ bool target_line_follows(std::istream& is)
     return (c >= '0' && c <= '9') || c == '+';
 }
 
+// True at the end of the stream or before a dashed rule.
+bool section_end_follows(std::istream& is)
+{
+    if (is.peek() == std::char_traits<char>::eof())
+        return true;
+    if (is.peek() != '-')
+        return false;
+    is.get();
+    const bool rule = is.peek() == '-';
+    is.unget();
+    return rule;
+}
+
 // True when nothing but blanks is left on the line: a target line without
 // pairs, as save() writes an empty list.
 bool line_ends_here(std::istream& is)
@@ -508,6 +521,11 @@ int net<T, U>::load(std::istream& is)
         }
         append_pending(list, pending);
     }
+    // Short of the announced pairs, only the closing rule or the end of the
+    // file may end the section: other text is a target line that cannot be
+    // read, not the end of the links.
+    if (refusal.empty() && pairs < links && !section_end_follows(is))
+        refusal = "numero d'unite cible attendu";
     // The lists read, completed or begun, are the network's however the
     // section ended.
     gathered.move_into(l_, nac_, nl_);

@@ -13,6 +13,11 @@ namespace ruzoduvuz {
 
 namespace {
 
+double sum_plainly(const lelm<double>* links, int n, const double* from)
+{
+    return sum_of_products<double>(links, n, [&](int j) { return from[j]; });
+}
+
 void add_plainly(lelm<double>* links, int n, double c, const double* from)
 {
     for (int j = 0; j < n; ++j)
@@ -116,6 +121,21 @@ __attribute__((target("avx512f"))) void add_avx512(lelm<double>* links, int n, d
     add_plainly(links + j, n - j, c, from + j);
 }
 
+// The version of a kernel for the level in use, of those given.
+template <class Kernel>
+Kernel for_level(Kernel plain, Kernel avx2, Kernel avx512)
+{
+    switch (simd_level_in_use()) {
+    case simd_level::avx512:
+        return avx512;
+    case simd_level::avx2:
+        return avx2;
+    case simd_level::baseline:
+        break;
+    }
+    return plain;
+}
+
 #endif
 
 }  // namespace
@@ -123,31 +143,19 @@ __attribute__((target("avx512f"))) void add_avx512(lelm<double>* links, int n, d
 double sum_of_run(const lelm<double>* links, int n, const double* from)
 {
 #ifdef RUZODUVUZ_SIMD_DISPATCH
-    switch (simd_level_in_use()) {
-    case simd_level::avx512:
-        return sum_avx512(links, n, from);
-    case simd_level::avx2:
-        return sum_avx2(links, n, from);
-    case simd_level::baseline:
-        break;
-    }
+    return for_level(sum_plainly, sum_avx2, sum_avx512)(links, n, from);
+#else
+    return sum_plainly(links, n, from);
 #endif
-    return sum_of_products<double>(links, n, [&](int j) { return from[j]; });
 }
 
 void add_to_run_weights(lelm<double>* links, int n, double c, const double* from)
 {
 #ifdef RUZODUVUZ_SIMD_DISPATCH
-    switch (simd_level_in_use()) {
-    case simd_level::avx512:
-        return add_avx512(links, n, c, from);
-    case simd_level::avx2:
-        return add_avx2(links, n, c, from);
-    case simd_level::baseline:
-        break;
-    }
-#endif
+    for_level(add_plainly, add_avx2, add_avx512)(links, n, c, from);
+#else
     add_plainly(links, n, c, from);
+#endif
 }
 
 }  // namespace ruzoduvuz
