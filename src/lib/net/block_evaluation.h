@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstddef>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace ruzoduvuz {
@@ -127,7 +128,9 @@ void block_pass(const unit<T>* units, const neur_link<U>* lists, const int* orde
         const neur_link<U>& list = lists[order[k]];
         const lelm<U>* const links = list.le();
         const int run = first[order[k]];
-        if (run >= 0)
+        if constexpr (std::is_same_v<T, double> && std::is_same_v<U, double>)
+            block_sums_of(links, list.nl(), values, run, sums);
+        else if (run >= 0)
             block_sums(links, list.nl(), values, [run](int j) { return run + j; }, sums);
         else
             block_sums(links, list.nl(), values, [links](int j) { return links[j].org(); },
