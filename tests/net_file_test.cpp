@@ -642,8 +642,8 @@ TEST(NetLoad, SimulatorLayoutsTheNetworkCannotHoldAreRefused)
         const char* what;
         const char* fixture;
         const char* from;
-        const char* to;
-        const char* message;
+        std::string to;
+        std::string message;
     } const cases[] = {
         {"dual unit", "snns_v21_functions.net", "| h  |  2, 1, 0", "| d  |  2, 1, 0",
          "Ligne 38 : l'unite 3 est duale (\"d\"), a la fois entree et sortie : non "
@@ -653,6 +653,11 @@ TEST(NetLoad, SimulatorLayoutsTheNetworkCannotHoldAreRefused)
          "representable.\n"},
         {"unknown state", "snns_v21_functions.net", "| h  |  2, 1, 0", "| sx |  2, 1, 0",
          "Ligne 38 : etat \"sx\" de l'unite 3 inconnu (i, h, o, s, si, sh ou so attendu).\n"},
+        {"state of a NUL byte", "snns_v21_functions.net", "| h  |  2, 1, 0",
+         std::string("| \0 |  2, 1, 0", 15),
+         std::string("Ligne 38 : etat \"\0\" de l'unite 3 inconnu (i, h, o, s, si, sh ou so "
+                     "attendu).\n",
+                     77)},
         {"empty state without defaults", "snns_lvq_no_connections.net", "| i  |  1, 2, 0",
          "|    |  1, 2, 0",
          "Ligne 21 : etat \"\" de l'unite 2 inconnu (i, h, o, s, si, sh ou so attendu).\n"},

@@ -27,11 +27,9 @@ int mlp<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
     std::iota(ends.inputs.begin(), ends.inputs.end(), 0);
     std::vector<int> order(this->nac_ > 0 ? this->nac_ : 0);
     std::iota(order.begin(), order.end(), 0);
-    const list_plan plan = plan_lists(lists, this->nac_, this->nu_);
     evaluate_in_blocks(p, units, this->nu_, ends, threads, out, [&](T* values) {
         with_simd([&] {
-            block_pass(units, lists, order.data(), int(order.size()), plan.first.data(), values,
-                       capped_logistic<T>);
+            block_pass(units, lists, order.data(), int(order.size()), values, capped_logistic<T>);
         });
     });
     return 0;

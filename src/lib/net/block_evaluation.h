@@ -12,10 +12,14 @@
 #include <ruzoduvuz/unit.h>
 
 #include "net/list_kernels.h"
+#include "net/run_kernels.h"
+#include "util/worker_pool.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -85,7 +89,7 @@ void evaluate_in_blocks(const pat<T>& p, const unit<T>* units, int nu,
     std::vector<std::vector<T>> working(workers, std::vector<T>(width));
     std::atomic<int> next_block{0};
 
-    auto work = [&](int worker) {
+    const std::function<void(int)> work = [&](int worker) {
         T* const values = working[worker].data();
         for (int block; (block = next_block.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
             const int start = block * B;
@@ -108,33 +112,39 @@ void evaluate_in_blocks(const pat<T>& p, const unit<T>* units, int nu,
         }
     };
 
+    if (workers == 1) {
+        work(0);
+        return;
+    }
+    // Kept threads when they are free; otherwise threads of this call's own,
+    // and a thread the system refuses to start leaves its blocks to the
+    // others.
+    if (run_on_kept_threads(workers - 1, work))
+        return;
     joined_threads helpers;
-    for (int worker = 1; worker < workers; ++worker)
-        helpers.start([&work, worker] { work(worker); });
+    try {
+        for (int worker = 1; worker < workers; ++worker)
+            helpers.start([&work, worker] { work(worker); });
+    } catch (const std::system_error&) {
+    }
     work(0);
 }
 
 // The block pass through lists in the order given (order[0 .. count-1] are
 // list numbers), each target's output made by activation(sum, bias) from
-// its net input. first tells each list's first consecutive origin (-1 when
-// they are not consecutive), as plan_lists finds it.
+// its net input.
 template <class T, class U, class Activation>
 void block_pass(const unit<T>* units, const neur_link<U>* lists, const int* order, int count,
-                const int* first, T* values, Activation activation)
+                T* values, Activation activation)
 {
     constexpr int B = pattern_block;
     T sums[B];
     for (int k = 0; k < count; ++k) {
         const neur_link<U>& list = lists[order[k]];
-        const lelm<U>* const links = list.le();
-        const int run = first[order[k]];
         if constexpr (std::is_same_v<T, double> && std::is_same_v<U, double>)
-            block_sums_of(links, list.nl(), values, run, sums);
-        else if (run >= 0)
-            block_sums(links, list.nl(), values, [run](int j) { return run + j; }, sums);
+            block_sums_of(list.le(), list.nl(), values, sums);
         else
-            block_sums(links, list.nl(), values, [links](int j) { return links[j].org(); },
-                       sums);
+            block_sums(list.le(), list.nl(), values, sums);
         const int t = list.ta();
         const T bias = units[t].bi();
         T* const target = values + std::size_t(t) * B;

@@ -12,6 +12,7 @@
 
 #include "net/run_kernels.h"
 
+#include <cstddef>
 #include <type_traits>
 #include <vector>
 
@@ -84,19 +85,19 @@ constexpr int pattern_block = 8;
 
 // The net inputs of one list's target for a block of pattern_block patterns
 // at once. values holds the block's outputs unit by unit: values[k *
-// pattern_block + b] is unit k's output for pattern b, and origin(j) is the
-// unit number of element j. sums[b] gets, to the bit, what sum_of_products
-// gives for pattern b: the same four partial sums, each in list order,
-// combined in the same way. Each weight is read once for the whole block,
-// and the patterns' products are side by side for the vector units.
-template <class T, class U, class Origin>
-inline void block_sums(const lelm<U>* links, int n, const T* values, Origin origin, T* sums)
+// pattern_block + b] is unit k's output for pattern b. sums[b] gets, to the
+// bit, what sum_of_products gives for pattern b: the same four partial
+// sums, each in list order, combined in the same way. Each weight and
+// origin is read once for the whole block, and the patterns' products are
+// side by side for the vector units.
+template <class T, class U>
+inline void block_sums(const lelm<U>* links, int n, const T* values, T* sums)
 {
     constexpr int B = pattern_block;
     T s0[B] = {}, s1[B] = {}, s2[B] = {}, s3[B] = {};
     auto add = [&](T* s, int j) {
         const U w = links[j].w();
-        const T* const v = values + origin(j) * B;
+        const T* const v = values + std::size_t(links[j].org()) * B;
         for (int b = 0; b < B; ++b)
             s[b] += v[b] * w;
     };

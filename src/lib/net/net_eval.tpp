@@ -33,12 +33,11 @@ int net<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
     for (int i = 0; i < nu_ && int(ends.inputs.size()) < ni_; ++i)
         if (units[i].t() == 0)
             ends.inputs.push_back(i);
-    const list_plan plan = plan_lists(lists, nac_, nu_);
     auto logistic = [](T s, T bias) { return T(1) / (T(1) + std::exp(-s - bias)); };
     evaluate_in_blocks(p, units, nu_, ends, threads, out, [&](T* values) {
         with_simd([&] {
-            block_pass(units, lists, order.lists.data(), int(order.lists.size()),
-                       plan.first.data(), values, logistic);
+            block_pass(units, lists, order.lists.data(), int(order.lists.size()), values,
+                       logistic);
         });
     });
     return 0;

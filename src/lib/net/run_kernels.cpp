@@ -18,13 +18,9 @@ double sum_plainly(const lelm<double>* links, int n, const double* from)
     return sum_of_products<double>(links, n, [&](int j) { return from[j]; });
 }
 
-void block_plainly(const lelm<double>* links, int n, const double* values, int run,
-                   double* sums)
+void block_plainly(const lelm<double>* links, int n, const double* values, double* sums)
 {
-    if (run >= 0)
-        block_sums(links, n, values, [run](int j) { return run + j; }, sums);
-    else
-        block_sums(links, n, values, [links](int j) { return links[j].org(); }, sums);
+    block_sums(links, n, values, sums);
 }
 
 void add_plainly(lelm<double>* links, int n, double c, const double* from)
@@ -132,24 +128,21 @@ __attribute__((target("avx512f"))) void add_avx512(lelm<double>* links, int n, d
 
 // The plain form, compiled for AVX2.
 __attribute__((target("avx2"), flatten)) void block_avx2(const lelm<double>* links, int n,
-                                                         const double* values, int run,
-                                                         double* sums)
+                                                         const double* values, double* sums)
 {
-    block_plainly(links, n, values, run, sums);
+    block_plainly(links, n, values, sums);
 }
 
 // The block's eight patterns side by side in one register per partial sum:
 // element j's products go to sum j % 4, in element order.
 __attribute__((target("avx512f"))) void block_avx512(const lelm<double>* links, int n,
-                                                    const double* values, int run,
-                                                    double* sums)
+                                                    const double* values, double* sums)
 {
     static_assert(pattern_block == 8, "one register holds a block");
     __m512d s[4] = {_mm512_setzero_pd(), _mm512_setzero_pd(), _mm512_setzero_pd(),
                     _mm512_setzero_pd()};
     auto add = [&](int k, int j) __attribute__((target("avx512f"))) {
-        const int origin = run >= 0 ? run + j : links[j].org();
-        const __m512d v = _mm512_loadu_pd(values + std::size_t(origin) * 8);
+        const __m512d v = _mm512_loadu_pd(values + std::size_t(links[j].org()) * 8);
         s[k] = _mm512_add_pd(s[k], _mm512_mul_pd(v, _mm512_set1_pd(links[j].w())));
     };
     int j = 0;
@@ -189,13 +182,12 @@ double sum_of_run(const lelm<double>* links, int n, const double* from)
 #endif
 }
 
-void block_sums_of(const lelm<double>* links, int n, const double* values, int run,
-                   double* sums)
+void block_sums_of(const lelm<double>* links, int n, const double* values, double* sums)
 {
 #ifdef RUZODUVUZ_SIMD_DISPATCH
-    for_level(block_plainly, block_avx2, block_avx512)(links, n, values, run, sums);
+    for_level(block_plainly, block_avx2, block_avx512)(links, n, values, sums);
 #else
-    block_plainly(links, n, values, run, sums);
+    block_plainly(links, n, values, sums);
 #endif
 }
 

@@ -18,9 +18,8 @@ double sum_of_run(const lelm<double>* links, int n, const double* from);
 
 // The net inputs of one list for a block of pattern_block patterns, as
 // block_sums makes them: values[k * pattern_block + b] is unit k's output
-// for pattern b, element j's origin is run + j (run >= 0) or its own origin.
-void block_sums_of(const lelm<double>* links, int n, const double* values, int run,
-                   double* sums);
+// for pattern b.
+void block_sums_of(const lelm<double>* links, int n, const double* values, double* sums);
 
 // Every weight w of links[0..n-1] becomes w + c x from[j], rounded as that
 // expression is; origins untouched.

@@ -6,7 +6,6 @@
 #define RUZODUVUZ_NET_SNNS_UNITS_H
 
 #include <algorithm>
-#include <cstring>
 #include <istream>
 #include <map>
 #include <sstream>
@@ -165,9 +164,9 @@ inline int unit_type(const std::string& state, bool& special)
     // Other text that begins with i, h or o was always read by its first
     // letter; it still is.
     special = false;
-    const char* const plain = "iho";
-    const char* const letter = state.empty() ? nullptr : std::strchr(plain, state[0]);
-    return letter ? static_cast<int>(letter - plain) : -2;
+    const std::string plain = "iho";
+    const std::size_t letter = state.empty() ? std::string::npos : plain.find(state[0]);
+    return letter != std::string::npos ? static_cast<int>(letter) : -2;
 }
 
 // Reads the rest of the line of unit n (its number read already) into
