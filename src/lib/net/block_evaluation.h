@@ -12,6 +12,7 @@
 #include <ruzoduvuz/unit.h>
 
 #include "net/list_kernels.h"
+#include "net/run_kernels.h"
 #include "util/worker_pool.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace ruzoduvuz {
@@ -139,7 +141,10 @@ void block_pass(const unit<T>* units, const neur_link<U>* lists, const int* orde
     T sums[B];
     for (int k = 0; k < count; ++k) {
         const neur_link<U>& list = lists[order[k]];
-        block_sums(list.le(), list.nl(), values, sums);
+        if constexpr (std::is_same_v<T, double> && std::is_same_v<U, double>)
+            block_sums_of(list.le(), list.nl(), values, sums);
+        else
+            block_sums(list.le(), list.nl(), values, sums);
         const int t = list.ta();
         const T bias = units[t].bi();
         T* const target = values + std::size_t(t) * B;

@@ -18,6 +18,11 @@ double sum_plainly(const lelm<double>* links, int n, const double* from)
     return sum_of_products<double>(links, n, [&](int j) { return from[j]; });
 }
 
+void block_plainly(const lelm<double>* links, int n, const double* values, double* sums)
+{
+    block_sums(links, n, values, sums);
+}
+
 void add_plainly(lelm<double>* links, int n, double c, const double* from)
 {
     for (int j = 0; j < n; ++j)
@@ -121,6 +126,34 @@ __attribute__((target("avx512f"))) void add_avx512(lelm<double>* links, int n, d
     add_plainly(links + j, n - j, c, from + j);
 }
 
+// The plain form, compiled for AVX2.
+__attribute__((target("avx2"), flatten)) void block_avx2(const lelm<double>* links, int n,
+                                                         const double* values, double* sums)
+{
+    block_plainly(links, n, values, sums);
+}
+
+// The block's eight patterns side by side in one register per partial sum:
+// element j's products go to sum j % 4, in element order.
+__attribute__((target("avx512f"))) void block_avx512(const lelm<double>* links, int n,
+                                                    const double* values, double* sums)
+{
+    static_assert(pattern_block == 8, "one register holds a block");
+    __m512d s[4] = {_mm512_setzero_pd(), _mm512_setzero_pd(), _mm512_setzero_pd(),
+                    _mm512_setzero_pd()};
+    auto add = [&](int k, int j) __attribute__((target("avx512f"))) {
+        const __m512d v = _mm512_loadu_pd(values + std::size_t(links[j].org()) * 8);
+        s[k] = _mm512_add_pd(s[k], _mm512_mul_pd(v, _mm512_set1_pd(links[j].w())));
+    };
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        for (int k = 0; k < 4; ++k)
+            add(k, j + k);
+    for (int k = 0; j + k < n; ++k)
+        add(k, j + k);
+    _mm512_storeu_pd(sums, _mm512_add_pd(_mm512_add_pd(s[0], s[1]), _mm512_add_pd(s[2], s[3])));
+}
+
 // The version of a kernel for the level in use, of those given.
 template <class Kernel>
 Kernel for_level(Kernel plain, Kernel avx2, Kernel avx512)
@@ -146,6 +179,15 @@ double sum_of_run(const lelm<double>* links, int n, const double* from)
     return for_level(sum_plainly, sum_avx2, sum_avx512)(links, n, from);
 #else
     return sum_plainly(links, n, from);
+#endif
+}
+
+void block_sums_of(const lelm<double>* links, int n, const double* values, double* sums)
+{
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+    for_level(block_plainly, block_avx2, block_avx512)(links, n, values, sums);
+#else
+    block_plainly(links, n, values, sums);
 #endif
 }
 

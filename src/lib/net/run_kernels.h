@@ -16,6 +16,11 @@ namespace ruzoduvuz {
 // every level.
 double sum_of_run(const lelm<double>* links, int n, const double* from);
 
+// The net inputs of one list for a block of pattern_block patterns, as
+// block_sums makes them: values[k * pattern_block + b] is unit k's output
+// for pattern b.
+void block_sums_of(const lelm<double>* links, int n, const double* values, double* sums);
+
 // Every weight w of links[0..n-1] becomes w + c x from[j], rounded as that
 // expression is; origins untouched.
 void add_to_run_weights(lelm<double>* links, int n, double c, const double* from);
