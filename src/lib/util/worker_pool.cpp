@@ -49,8 +49,9 @@ public:
         }
         wake_.notify_all();
         work(0);
+        stay_awake_while([this] { return running_.load(std::memory_order_acquire) != 0; });
         std::unique_lock<std::mutex> lock(state_);
-        finished_.wait(lock, [this] { return running_ == 0; });
+        finished_.wait(lock, [this] { return running_.load(std::memory_order_relaxed) == 0; });
         work_ = nullptr;
         return true;
     }
@@ -63,19 +64,25 @@ private:
         return cores > 0 ? int(cores) : 1;
     }
 
+    // Looks at waiting() until it turns false or awake_after_round has
+    // passed, giving the processor away at every look.
+    template <class Waiting>
+    static void stay_awake_while(Waiting waiting)
+    {
+        const auto until = std::chrono::steady_clock::now() + awake_after_round;
+        while (waiting() && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    }
+
     void serve(int number)
     {
         unsigned long seen = 0;
         std::unique_lock<std::mutex> lock(state_);
         for (;;) {
-            // Awake for a short while first, giving the processor away at
-            // every look: calls that follow one another closely then find
-            // the helpers running instead of asleep.
+            // Awake for a short while first: calls that follow one another
+            // closely then find the helpers running instead of asleep.
             lock.unlock();
-            const auto until = std::chrono::steady_clock::now() + awake_after_round;
-            while (round_.load(std::memory_order_acquire) == seen &&
-                   std::chrono::steady_clock::now() < until)
-                std::this_thread::yield();
+            stay_awake_while([&] { return round_.load(std::memory_order_acquire) == seen; });
             lock.lock();
             wake_.wait(lock, [&] { return round_.load(std::memory_order_relaxed) != seen; });
             seen = round_.load(std::memory_order_relaxed);
@@ -85,7 +92,7 @@ private:
             lock.unlock();
             work(number);
             lock.lock();
-            if (--running_ == 0)
+            if (running_.fetch_sub(1, std::memory_order_release) == 1)
                 finished_.notify_one();
         }
     }
@@ -99,7 +106,7 @@ private:
     const std::function<void(int)>* work_ = nullptr;
     std::atomic<unsigned long> round_{0};  // written under state_
     int wanted_ = 0;
-    int running_ = 0;
+    std::atomic<int> running_{0};  // written under state_
 };
 
 }  // namespace
