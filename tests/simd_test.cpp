@@ -78,8 +78,9 @@ TEST(SimdLevel, SetAcceptsSupportedLevelsOnly)
         EXPECT_EQ(simd_level_in_use(), level <= widest ? level : baseline)
             << simd_level_name(level);
     }
+    const simd_level before = simd_level_in_use();
     EXPECT_FALSE(set_simd_level(static_cast<simd_level>(7)));
-    EXPECT_EQ(simd_level_in_use(), widest);
+    EXPECT_EQ(simd_level_in_use(), before);
 }
 
 // The environment variable is read once, at the first need: each case runs
@@ -89,29 +90,30 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-[[noreturn]] void exit_with_level()
+// Status 0 when the level chosen is the one expected, as the fresh process
+// itself sees the processor (under an emulator it may see another one than
+// the process that started it).
+[[noreturn]] void exit_unless_level(bool widest_expected)
 {
-    std::exit(static_cast<int>(simd_level_in_use()));
+    const simd_level expected = widest_expected ? widest_simd_level() : baseline;
+    std::exit(simd_level_in_use() == expected ? 0 : 1);
 }
 
 TEST_F(SimdEnvironment, ForcesALevel)
 {
     setenv("RUZODUVUZ_SIMD", "baseline", 1);
-    EXPECT_EXIT(exit_with_level(), testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(exit_unless_level(false), testing::ExitedWithCode(0), "^$");
     setenv("RUZODUVUZ_SIMD", "avx512", 1);
-    const int widest = static_cast<int>(widest_simd_level());
-    EXPECT_EXIT(exit_with_level(), testing::ExitedWithCode(widest), "^$");
+    EXPECT_EXIT(exit_unless_level(true), testing::ExitedWithCode(0), "^$");
     unsetenv("RUZODUVUZ_SIMD");
 }
 
 TEST_F(SimdEnvironment, AnUnknownValueIsReportedAndIgnored)
 {
     setenv("RUZODUVUZ_SIMD", "sse9", 1);
-    const std::string message = std::string("^RUZODUVUZ_SIMD : niveau inconnu \"sse9\", niveau "
-                                            "retenu : ") +
-                                simd_level_name(widest_simd_level()) + "\n$";
-    EXPECT_EXIT(exit_with_level(), testing::ExitedWithCode(static_cast<int>(widest_simd_level())),
-                message);
+    EXPECT_EXIT(exit_unless_level(true), testing::ExitedWithCode(0),
+                "^RUZODUVUZ_SIMD : niveau inconnu \"sse9\", niveau retenu : "
+                "(baseline|avx2|avx512)\n$");
     unsetenv("RUZODUVUZ_SIMD");
 }
 
