@@ -49,22 +49,22 @@ array inputs_arg(const Kohonen& map, py::handle x)
 // A value per learning step: None keeps the map's value (NaN marks it), a
 // number holds for every step, a sequence gives one per step, a callable is
 // called with the step number.
-std::vector<double> schedule(py::handle spec, int steps, const char* what)
+std::vector<double> schedule(py::handle given, int steps, const char* what)
 {
     std::vector<double> values(static_cast<std::size_t>(steps),
                                std::numeric_limits<double>::quiet_NaN());
-    if (spec.is_none())
+    if (given.is_none())
         return values;
-    if (PyCallable_Check(spec.ptr())) {
+    if (PyCallable_Check(given.ptr())) {
         for (int s = 0; s < steps; ++s)
-            values[s] = spec(s).cast<double>();
+            values[s] = given(s).cast<double>();
         return values;
     }
-    if (PyFloat_Check(spec.ptr()) || PyLong_Check(spec.ptr())) {
-        std::fill(values.begin(), values.end(), spec.cast<double>());
+    if (PyFloat_Check(given.ptr()) || PyLong_Check(given.ptr())) {
+        std::fill(values.begin(), values.end(), given.cast<double>());
         return values;
     }
-    array a = as_array(spec, what, 1);
+    array a = as_array(given, what, 1);
     require_columns(a, steps, what);
     std::copy(a.data(), a.data() + steps, values.begin());
     return values;
