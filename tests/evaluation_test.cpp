@@ -83,6 +83,45 @@ TEST(PropAll, PerceptronWithALinkAcrossLayersMatchesProp)
     expect_rows_of_prop(m, random_base(10, 3, 2, 31));
 }
 
+// prop() takes each list as a run from its first origin and checks that as
+// it sums; origins changed in place after a first pass must still be
+// followed. prop_all reads every origin through its element, so it tells
+// what the graph says. Inputs 0-18, hidden 19-39, outputs 40-45: hidden
+// lists (0-20) have 19 elements, output lists (21-26) 21, so the vector
+// bodies and their tails both meet a changed origin.
+TEST(PropAll, PropFollowsOriginsChangedAfterAPass)
+{
+    struct change {
+        int list, element, origin;
+        const char* what;
+    };
+    const change changes[] = {
+        {0, 5, 6, "a middle origin repeats its neighbour"},
+        {1, 0, 2, "the first origin moves, the run guessed from it does not end right"},
+        {2, 18, 0, "the last origin goes back to the first input"},
+        {3, 17, 4, "one of the last, one by one, elements"},
+        {20, 10, 38, "a hidden list reads the target of the list before it"},
+        {22, 3, 40, "an output list reads the target of the list before it"},
+        {26, 0, 44, "a run from the first origin would leave the units"},
+    };
+    const pat<double> p = random_base(3, 19, 6, 41);
+    for (const change& c : changes) {
+        SCOPED_TRACE(c.what);
+        perceptron m = random_perceptron({19, 21, 6}, 43);
+        ASSERT_EQ(m.prop(p, 0), 0);
+        lelm<double>& element = m.l()[c.list].le()[c.element];
+        ASSERT_EQ(element.org(), m.l()[c.list].le()[0].org() + c.element);
+        element.set_or(c.origin);
+        std::vector<double> out(std::size_t(p.np()) * m.no());
+        ASSERT_EQ(m.prop_all(p, out.data()), 0);
+        for (int q = 0; q < p.np(); ++q) {
+            const std::vector<double> row = outputs_after_prop(m, p, q);
+            for (int k = 0; k < m.no(); ++k)
+                ASSERT_EQ(row[k], out[q * m.no() + k]) << "pattern " << q << ", output " << k;
+        }
+    }
+}
+
 // The perceptron caps its exponent at 700 where the generic pass does not:
 // through a reference to the generic network, a perceptron still computes
 // its own pass.

@@ -52,24 +52,41 @@ T capped_logistic(T s, T bias)
 
 // Every list in order computes its target. outputs holds room for nu
 // values: a copy of the units' outputs that the pass reads (contiguous, by
-// plain indexing) and keeps up to date. first is null, or tells each list's
-// first consecutive origin (-1 when they are not consecutive).
+// plain indexing) and keeps up to date. first tells each list's first
+// consecutive origin (-1 when they are not consecutive), or is null: each
+// list is then taken as a run from its first origin, checked as it is summed.
 template <class T, class U>
 void layered_pass(unit<T>* units, const neur_link<U>* lists, int nac, int nu, T* outputs,
                   const int* first)
 {
     for (int k = 0; k < nu; ++k)
         outputs[k] = units[k].o();
-    for (int i = 0; i < nac; ++i) {
-        const lelm<U>* elements = lists[i].le();
-        const int n = lists[i].nl();
-        const T* const values = outputs;
-        const T sum = first && first[i] >= 0 ? weighted_sum_of_run<T>(elements, n, values + first[i])
-                                             : weighted_sum<T>(elements, n, values);
+    auto set_target = [&](int i, T sum) {
         const int t = lists[i].ta();
         unit<T>& target = units[t];
         target.set_o(capped_logistic(sum, target.bi()));
         outputs[t] = target.o();
+    };
+    for (int i = 0; i < nac; ++i) {
+        const lelm<U>* elements = lists[i].le();
+        const int n = lists[i].nl();
+        const T* const values = outputs;
+        if (!first) {
+            // Two lists of a layer at once where they allow it.
+            T sums[2];
+            if (i + 1 < nac &&
+                weighted_sums_of_likely_runs(lists[i], lists[i + 1], values, nu, sums)) {
+                set_target(i, sums[0]);
+                set_target(i + 1, sums[1]);
+                ++i;
+            } else {
+                set_target(i, weighted_sum_guessing_run(elements, n, values, nu));
+            }
+        } else if (first[i] >= 0) {
+            set_target(i, weighted_sum_of_run<T>(elements, n, values + first[i]));
+        } else {
+            set_target(i, weighted_sum<T>(elements, n, values));
+        }
     }
 }
 

@@ -80,6 +80,58 @@ T weighted_sum_of_run(const lelm<U>* links, int n, Outputs from)
         return sum_of_products<T>(links, n, [&](int j) { return output_of(from[j]); });
 }
 
+// The first unit of the run a list's origins likely make, its first origin,
+// or -1 when they cannot: its last origin is not where the run would end,
+// or the run would leave the nu units.
+template <class U>
+int likely_run(const lelm<U>* links, int n, int nu)
+{
+    if (n == 0)
+        return -1;
+    const int first = links[0].org();
+    const bool fits = first >= 0 && first <= nu - n && links[n - 1].org() == first + n - 1;
+    return fits ? first : -1;
+}
+
+// The same sum for a list whose origins are likely consecutive, outputs
+// holding the outputs of all nu units: summed along the run while its
+// origins are checked, and, should one differ (origins may change at any
+// time), through the origins. The same bits either way; nothing is kept
+// between calls that could go stale.
+template <class T, class U>
+T weighted_sum_guessing_run(const lelm<U>* links, int n, const T* outputs, int nu)
+{
+    if constexpr (std::is_same_v<T, double> && std::is_same_v<U, double>) {
+        const int first = likely_run(links, n, nu);
+        double sum;
+        if (first >= 0 && sum_of_expected_run(links, n, outputs + first, first, sum))
+            return sum;
+    }
+    return weighted_sum<T>(links, n, outputs);
+}
+
+// The sums of lists a and b, b coming right after a in the pass, made at
+// once when both likely read runs of the same length and b's does not read
+// a's target (so b need not wait for it); into sums, with true, when their
+// origins prove consecutive; false otherwise, sums unspecified.
+template <class T, class U>
+bool weighted_sums_of_likely_runs(const neur_link<U>& a, const neur_link<U>& b,
+                                  const T* outputs, int nu, T* sums)
+{
+    if constexpr (std::is_same_v<T, double> && std::is_same_v<U, double>) {
+        const int n = a.nl();
+        if (b.nl() != n)
+            return false;
+        const lelm<U>* const links[2] = {a.le(), b.le()};
+        const int first[2] = {likely_run(links[0], n, nu), likely_run(links[1], n, nu)};
+        if (first[0] < 0 || first[1] < 0 || (a.ta() >= first[1] && a.ta() < first[1] + n))
+            return false;
+        const double* const from[2] = {outputs + first[0], outputs + first[1]};
+        return sums_of_expected_runs(links, n, from, first, sums);
+    }
+    return false;
+}
+
 // Patterns propagated together by the whole-base evaluation.
 constexpr int pattern_block = 8;
 

@@ -18,6 +18,30 @@ double sum_plainly(const lelm<double>* links, int n, const double* from)
     return sum_of_products<double>(links, n, [&](int j) { return from[j]; });
 }
 
+// Nonzero when an origin of elements j .. n-1 is not first + its index.
+unsigned origins_off_run(const lelm<double>* links, int j, int n, int first)
+{
+    unsigned off = 0;
+    for (; j < n; ++j)
+        off |= unsigned(links[j].org() ^ (first + j));
+    return off;
+}
+
+bool expected_plainly(const lelm<double>* links, int n, const double* from, int first,
+                      double& sum)
+{
+    sum = sum_plainly(links, n, from);
+    return origins_off_run(links, 0, n, first) == 0;
+}
+
+bool expected_pair_plainly(const lelm<double>* const* links, int n, const double* const* from,
+                           const int* first, double* sums)
+{
+    const bool one = expected_plainly(links[0], n, from[0], first[0], sums[0]);
+    const bool other = expected_plainly(links[1], n, from[1], first[1], sums[1]);
+    return one && other;
+}
+
 void block_plainly(const lelm<double>* links, int n, const double* values, double* sums)
 {
     block_sums(links, n, values, sums);
@@ -39,12 +63,12 @@ static_assert(sizeof(lelm<double>) == 2 * sizeof(double) &&
                   std::is_standard_layout_v<lelm<double>>,
               "a link element is its origin, then its weight, in 16 bytes");
 
-// Four elements' weights, in element order, from the 64 bytes at raw.
-__attribute__((target("avx2"))) inline __m256d four_weights(const double* raw)
+// Four elements' weights, in element order, from the 64 bytes of elements
+// j, j + 1 (a) and j + 2, j + 3 (b).
+__attribute__((target("avx2"))) inline __m256d four_weights(__m256d a, __m256d b)
 {
     // unpackhi gives w0, w2, w1, w3
-    const __m256d mixed = _mm256_unpackhi_pd(_mm256_loadu_pd(raw), _mm256_loadu_pd(raw + 4));
-    return _mm256_permute4x64_pd(mixed, 0xD8);
+    return _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
 }
 
 // The sum from element j on, the four partial sums so far in the lanes of
@@ -55,9 +79,10 @@ __attribute__((target("avx2"))) inline double sum_avx2_from(const lelm<double>* 
                                                            __m256d sums)
 {
     const double* const raw = reinterpret_cast<const double*>(links);
-    for (; j + 4 <= n; j += 4)
-        sums = _mm256_add_pd(sums,
-                             _mm256_mul_pd(_mm256_loadu_pd(from + j), four_weights(raw + 2 * j)));
+    for (; j + 4 <= n; j += 4) {
+        const __m256d w = four_weights(_mm256_loadu_pd(raw + 2 * j), _mm256_loadu_pd(raw + 2 * j + 4));
+        sums = _mm256_add_pd(sums, _mm256_mul_pd(_mm256_loadu_pd(from + j), w));
+    }
     double s[4];
     _mm256_storeu_pd(s, sums);
     for (int k = 0; j + k < n; ++k)
@@ -65,29 +90,144 @@ __attribute__((target("avx2"))) inline double sum_avx2_from(const lelm<double>* 
     return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
-__attribute__((target("avx2"))) double sum_avx2(const lelm<double>* links, int n,
-                                                const double* from)
+// The sums of K lists of n elements each, list k's into sum[k]; with
+// Checked, also whether every origin of list k is first[k] + its index
+// (false otherwise; true without Checked, first then unread). The lists'
+// sums are made side by side, so that the chain of additions of one does
+// not wait for another's. The origins are compared in the registers that
+// bring the weights, four a round, the low 32 bits of each element's first
+// 8 bytes; the last elements one by one.
+template <bool Checked, int K>
+__attribute__((target("avx2"))) inline bool sums_avx2(const lelm<double>* const* links, int n,
+                                                      const double* const* from,
+                                                      const int* first, double* sum)
 {
-    return sum_avx2_from(links, 0, n, from, _mm256_setzero_pd());
+    const __m256i four = _mm256_set1_epi32(4);
+    __m256i expected[K], same[K];
+    __m256d sums[K];
+    for (int k = 0; k < K; ++k) {
+        // Origins j, j + 2, j + 1, j + 3, in the order unpacklo leaves them;
+        // the upper halves are not compared.
+        const int f = Checked ? first[k] : 0;
+        expected[k] = _mm256_setr_epi32(f, 0, f + 2, 0, f + 1, 0, f + 3, 0);
+        same[k] = _mm256_set1_epi32(-1);
+        sums[k] = _mm256_setzero_pd();
+    }
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        for (int k = 0; k < K; ++k) {
+            const double* const raw = reinterpret_cast<const double*>(links[k]) + 2 * j;
+            const __m256d a = _mm256_loadu_pd(raw);
+            const __m256d b = _mm256_loadu_pd(raw + 4);
+            if (Checked) {
+                const __m256i origins = _mm256_castpd_si256(_mm256_unpacklo_pd(a, b));
+                same[k] = _mm256_and_si256(same[k], _mm256_cmpeq_epi32(origins, expected[k]));
+                expected[k] = _mm256_add_epi32(expected[k], four);
+            }
+            sums[k] = _mm256_add_pd(sums[k],
+                                    _mm256_mul_pd(_mm256_loadu_pd(from[k] + j), four_weights(a, b)));
+        }
+    bool consecutive = true;
+    for (int k = 0; k < K; ++k) {
+        if (Checked)
+            consecutive = consecutive &&
+                          (_mm256_movemask_ps(_mm256_castsi256_ps(same[k])) & 0x55) == 0x55 &&
+                          origins_off_run(links[k], j, n, first[k]) == 0;
+        sum[k] = sum_avx2_from(links[k], j, n, from[k], sums[k]);
+    }
+    return consecutive;
 }
 
-// Eight elements a round: element j + k's product goes to lane k % 4,
-// elements j .. j + 3 before j + 4 .. j + 7, the order of each sum.
-__attribute__((target("avx512f"))) double sum_avx512(const lelm<double>* links, int n,
-                                                    const double* from)
+// Eight elements a round: element j + i's product goes to lane i % 4,
+// elements j .. j + 3 before j + 4 .. j + 7, the order of each sum; the
+// rest as sums_avx2 does, origin j + i compared in the loaded elements as
+// they are (32-bit slot 4i).
+template <bool Checked, int K>
+__attribute__((target("avx512f"))) inline bool sums_avx512(const lelm<double>* const* links,
+                                                          int n, const double* const* from,
+                                                          const int* first, double* sum)
 {
-    const double* const raw = reinterpret_cast<const double*>(links);
     const __m512i odd = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
-    __m256d sums = _mm256_setzero_pd();
-    int j = 0;
-    for (; j + 8 <= n; j += 8) {
-        const __m512d w = _mm512_permutex2var_pd(_mm512_loadu_pd(raw + 2 * j), odd,
-                                                 _mm512_loadu_pd(raw + 2 * j + 8));
-        const __m512d p = _mm512_mul_pd(_mm512_loadu_pd(from + j), w);
-        sums = _mm256_add_pd(sums, _mm512_maskz_extractf64x4_pd(0xF, p, 0));
-        sums = _mm256_add_pd(sums, _mm512_maskz_extractf64x4_pd(0xF, p, 1));
+    const __m512i four = _mm512_set1_epi32(4);
+    constexpr __mmask16 origin_slots = 0x1111;
+    __m512i expected[K];
+    __mmask16 differ[K];
+    __m256d sums[K];
+    for (int k = 0; k < K; ++k) {
+        const int f = Checked ? first[k] : 0;
+        expected[k] = _mm512_setr_epi32(f, 0, 0, 0, f + 1, 0, 0, 0, f + 2, 0, 0, 0, f + 3, 0, 0, 0);
+        differ[k] = 0;
+        sums[k] = _mm256_setzero_pd();
     }
-    return sum_avx2_from(links, j, n, from, sums);
+    int j = 0;
+    for (; j + 8 <= n; j += 8)
+        for (int k = 0; k < K; ++k) {
+            const double* const raw = reinterpret_cast<const double*>(links[k]) + 2 * j;
+            const __m512d a = _mm512_loadu_pd(raw);
+            const __m512d b = _mm512_loadu_pd(raw + 8);
+            if (Checked) {
+                const __m512i ea = expected[k];
+                const __m512i eb = _mm512_add_epi32(ea, four);
+                differ[k] |= _mm512_mask_cmpneq_epi32_mask(origin_slots, _mm512_castpd_si512(a), ea);
+                differ[k] |= _mm512_mask_cmpneq_epi32_mask(origin_slots, _mm512_castpd_si512(b), eb);
+                expected[k] = _mm512_add_epi32(eb, four);
+            }
+            const __m512d p =
+                _mm512_mul_pd(_mm512_loadu_pd(from[k] + j), _mm512_permutex2var_pd(a, odd, b));
+            sums[k] = _mm256_add_pd(sums[k], _mm512_maskz_extractf64x4_pd(0xF, p, 0));
+            sums[k] = _mm256_add_pd(sums[k], _mm512_maskz_extractf64x4_pd(0xF, p, 1));
+        }
+    bool consecutive = true;
+    for (int k = 0; k < K; ++k) {
+        if (Checked)
+            consecutive = consecutive && differ[k] == 0 &&
+                          origins_off_run(links[k], j, n, first[k]) == 0;
+        sum[k] = sum_avx2_from(links[k], j, n, from[k], sums[k]);
+    }
+    return consecutive;
+}
+
+__attribute__((target("avx2"))) double sum_of_run_avx2(const lelm<double>* links, int n,
+                                                       const double* from)
+{
+    double sum;
+    sums_avx2<false, 1>(&links, n, &from, nullptr, &sum);
+    return sum;
+}
+
+__attribute__((target("avx512f"))) double sum_of_run_avx512(const lelm<double>* links, int n,
+                                                           const double* from)
+{
+    double sum;
+    sums_avx512<false, 1>(&links, n, &from, nullptr, &sum);
+    return sum;
+}
+
+__attribute__((target("avx2"))) bool expected_avx2(const lelm<double>* links, int n,
+                                                   const double* from, int first, double& sum)
+{
+    return sums_avx2<true, 1>(&links, n, &from, &first, &sum);
+}
+
+__attribute__((target("avx512f"))) bool expected_avx512(const lelm<double>* links, int n,
+                                                       const double* from, int first,
+                                                       double& sum)
+{
+    return sums_avx512<true, 1>(&links, n, &from, &first, &sum);
+}
+
+__attribute__((target("avx2"))) bool expected_pair_avx2(const lelm<double>* const* links, int n,
+                                                        const double* const* from,
+                                                        const int* first, double* sums)
+{
+    return sums_avx2<true, 2>(links, n, from, first, sums);
+}
+
+__attribute__((target("avx512f"))) bool expected_pair_avx512(const lelm<double>* const* links,
+                                                            int n, const double* const* from,
+                                                            const int* first, double* sums)
+{
+    return sums_avx512<true, 2>(links, n, from, first, sums);
 }
 
 __attribute__((target("avx2"))) void add_avx2(lelm<double>* links, int n, double c,
@@ -176,9 +316,30 @@ Kernel for_level(Kernel plain, Kernel avx2, Kernel avx512)
 double sum_of_run(const lelm<double>* links, int n, const double* from)
 {
 #ifdef RUZODUVUZ_SIMD_DISPATCH
-    return for_level(sum_plainly, sum_avx2, sum_avx512)(links, n, from);
+    return for_level(sum_plainly, sum_of_run_avx2, sum_of_run_avx512)(links, n, from);
 #else
     return sum_plainly(links, n, from);
+#endif
+}
+
+bool sum_of_expected_run(const lelm<double>* links, int n, const double* from, int first,
+                         double& sum)
+{
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+    return for_level(expected_plainly, expected_avx2, expected_avx512)(links, n, from, first, sum);
+#else
+    return expected_plainly(links, n, from, first, sum);
+#endif
+}
+
+bool sums_of_expected_runs(const lelm<double>* const links[2], int n,
+                           const double* const from[2], const int first[2], double sums[2])
+{
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+    return for_level(expected_pair_plainly, expected_pair_avx2, expected_pair_avx512)(
+        links, n, from, first, sums);
+#else
+    return expected_pair_plainly(links, n, from, first, sums);
 #endif
 }
 

@@ -16,6 +16,20 @@ namespace ruzoduvuz {
 // every level.
 double sum_of_run(const lelm<double>* links, int n, const double* from);
 
+// The same sum for a list whose origins are expected to be the consecutive
+// units first, first + 1, ...: from[j] is unit first + j's output. Checks
+// each origin against that while summing; returns false, sum unspecified,
+// when one differs. Requires from[0 .. n-1] readable whatever the origins.
+bool sum_of_expected_run(const lelm<double>* links, int n, const double* from, int first,
+                         double& sum);
+
+// The sums of two lists of n elements each at once, list k expected to be
+// the run from unit first[k], read in from[k]: sums[k] is what
+// sum_of_expected_run gives for list k. False, sums unspecified, when an
+// origin of either list differs from its expected one.
+bool sums_of_expected_runs(const lelm<double>* const links[2], int n,
+                           const double* const from[2], const int first[2], double sums[2]);
+
 // The net inputs of one list for a block of pattern_block patterns, as
 // block_sums makes them: values[k * pattern_block + b] is unit k's output
 // for pattern b.
