@@ -139,52 +139,22 @@ __attribute__((target("avx2"))) inline bool sums_avx2(const lelm<double>* const*
 }
 
 // Eight elements a round: element j + i's product goes to lane i % 4,
-// elements j .. j + 3 before j + 4 .. j + 7, the order of each sum; the
-// rest as sums_avx2 does, origin j + i compared in the loaded elements as
-// they are (32-bit slot 4i).
-template <bool Checked, int K>
-__attribute__((target("avx512f"))) inline bool sums_avx512(const lelm<double>* const* links,
-                                                          int n, const double* const* from,
-                                                          const int* first, double* sum)
+// elements j .. j + 3 before j + 4 .. j + 7, the order of each sum.
+__attribute__((target("avx512f"))) double sum_of_run_avx512(const lelm<double>* links, int n,
+                                                           const double* from)
 {
+    const double* const raw = reinterpret_cast<const double*>(links);
     const __m512i odd = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
-    const __m512i four = _mm512_set1_epi32(4);
-    constexpr __mmask16 origin_slots = 0x1111;
-    __m512i expected[K];
-    __mmask16 differ[K];
-    __m256d sums[K];
-    for (int k = 0; k < K; ++k) {
-        const int f = Checked ? first[k] : 0;
-        expected[k] = _mm512_setr_epi32(f, 0, 0, 0, f + 1, 0, 0, 0, f + 2, 0, 0, 0, f + 3, 0, 0, 0);
-        differ[k] = 0;
-        sums[k] = _mm256_setzero_pd();
-    }
+    __m256d sums = _mm256_setzero_pd();
     int j = 0;
-    for (; j + 8 <= n; j += 8)
-        for (int k = 0; k < K; ++k) {
-            const double* const raw = reinterpret_cast<const double*>(links[k]) + 2 * j;
-            const __m512d a = _mm512_loadu_pd(raw);
-            const __m512d b = _mm512_loadu_pd(raw + 8);
-            if (Checked) {
-                const __m512i ea = expected[k];
-                const __m512i eb = _mm512_add_epi32(ea, four);
-                differ[k] |= _mm512_mask_cmpneq_epi32_mask(origin_slots, _mm512_castpd_si512(a), ea);
-                differ[k] |= _mm512_mask_cmpneq_epi32_mask(origin_slots, _mm512_castpd_si512(b), eb);
-                expected[k] = _mm512_add_epi32(eb, four);
-            }
-            const __m512d p =
-                _mm512_mul_pd(_mm512_loadu_pd(from[k] + j), _mm512_permutex2var_pd(a, odd, b));
-            sums[k] = _mm256_add_pd(sums[k], _mm512_maskz_extractf64x4_pd(0xF, p, 0));
-            sums[k] = _mm256_add_pd(sums[k], _mm512_maskz_extractf64x4_pd(0xF, p, 1));
-        }
-    bool consecutive = true;
-    for (int k = 0; k < K; ++k) {
-        if (Checked)
-            consecutive = consecutive && differ[k] == 0 &&
-                          origins_off_run(links[k], j, n, first[k]) == 0;
-        sum[k] = sum_avx2_from(links[k], j, n, from[k], sums[k]);
+    for (; j + 8 <= n; j += 8) {
+        const __m512d w = _mm512_permutex2var_pd(_mm512_loadu_pd(raw + 2 * j), odd,
+                                                 _mm512_loadu_pd(raw + 2 * j + 8));
+        const __m512d p = _mm512_mul_pd(_mm512_loadu_pd(from + j), w);
+        sums = _mm256_add_pd(sums, _mm512_maskz_extractf64x4_pd(0xF, p, 0));
+        sums = _mm256_add_pd(sums, _mm512_maskz_extractf64x4_pd(0xF, p, 1));
     }
-    return consecutive;
+    return sum_avx2_from(links, j, n, from, sums);
 }
 
 __attribute__((target("avx2"))) double sum_of_run_avx2(const lelm<double>* links, int n,
@@ -195,25 +165,10 @@ __attribute__((target("avx2"))) double sum_of_run_avx2(const lelm<double>* links
     return sum;
 }
 
-__attribute__((target("avx512f"))) double sum_of_run_avx512(const lelm<double>* links, int n,
-                                                           const double* from)
-{
-    double sum;
-    sums_avx512<false, 1>(&links, n, &from, nullptr, &sum);
-    return sum;
-}
-
 __attribute__((target("avx2"))) bool expected_avx2(const lelm<double>* links, int n,
                                                    const double* from, int first, double& sum)
 {
     return sums_avx2<true, 1>(&links, n, &from, &first, &sum);
-}
-
-__attribute__((target("avx512f"))) bool expected_avx512(const lelm<double>* links, int n,
-                                                       const double* from, int first,
-                                                       double& sum)
-{
-    return sums_avx512<true, 1>(&links, n, &from, &first, &sum);
 }
 
 __attribute__((target("avx2"))) bool expected_pair_avx2(const lelm<double>* const* links, int n,
@@ -221,13 +176,6 @@ __attribute__((target("avx2"))) bool expected_pair_avx2(const lelm<double>* cons
                                                         const int* first, double* sums)
 {
     return sums_avx2<true, 2>(links, n, from, first, sums);
-}
-
-__attribute__((target("avx512f"))) bool expected_pair_avx512(const lelm<double>* const* links,
-                                                            int n, const double* const* from,
-                                                            const int* first, double* sums)
-{
-    return sums_avx512<true, 2>(links, n, from, first, sums);
 }
 
 __attribute__((target("avx2"))) void add_avx2(lelm<double>* links, int n, double c,
@@ -326,7 +274,9 @@ bool sum_of_expected_run(const lelm<double>* links, int n, const double* from, i
                          double& sum)
 {
 #ifdef RUZODUVUZ_SIMD_DISPATCH
-    return for_level(expected_plainly, expected_avx2, expected_avx512)(links, n, from, first, sum);
+    // The AVX2 form at the AVX-512 level too: measured, the wider form with
+    // its origin compares ran slower on this kind of list.
+    return for_level(expected_plainly, expected_avx2, expected_avx2)(links, n, from, first, sum);
 #else
     return expected_plainly(links, n, from, first, sum);
 #endif
@@ -336,7 +286,7 @@ bool sums_of_expected_runs(const lelm<double>* const links[2], int n,
                            const double* const from[2], const int first[2], double sums[2])
 {
 #ifdef RUZODUVUZ_SIMD_DISPATCH
-    return for_level(expected_pair_plainly, expected_pair_avx2, expected_pair_avx512)(
+    return for_level(expected_pair_plainly, expected_pair_avx2, expected_pair_avx2)(
         links, n, from, first, sums);
 #else
     return expected_pair_plainly(links, n, from, first, sums);
