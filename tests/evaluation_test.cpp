@@ -27,6 +27,18 @@ perceptron random_perceptron(std::vector<int> sizes, unsigned seed)
     return m;
 }
 
+// One input and 1 -> 2, 2 -> 1: the output 2 waits for a loop.
+network looped_network()
+{
+    int targets[] = {1, 2};
+    int counts[] = {2, 1};
+    int to1[] = {0, 2}, to2[] = {1};
+    int* origins[] = {to1, to2};
+    network looped;
+    looped.init("loop", 3, 3, 2, 1, 1, 2, targets, counts, origins);
+    return looped;
+}
+
 // prop_all's rows against prop(p, q) on a copy of the network, for 1, 2
 // and 8 threads (and 0, which counts as 1); the network's own numbers stay
 // as they were.
@@ -140,13 +152,7 @@ TEST(PropAll, RefusalsAsPropGivesThem)
         EXPECT_EQ(captured.str(), "La base d'exemple ne correspond pas au reseau.\n");
     }
     {
-        // 1 -> 2 and 2 -> 1: the output 2 waits for a loop.
-        int targets[] = {1, 2};
-        int counts[] = {2, 1};
-        int to1[] = {0, 2}, to2[] = {1};
-        int* origins[] = {to1, to2};
-        network looped;
-        looped.init("loop", 3, 3, 2, 1, 1, 2, targets, counts, origins);
+        const network looped = looped_network();
         cout_capture captured;
         EXPECT_EQ(looped.prop_all(narrow, out.data(), 2), 1);
         EXPECT_EQ(captured.str(), "Le reseau est boucle: je ne sais pas calculer les sorties.\n");
@@ -257,13 +263,7 @@ TEST(PropAllOfAnArray, RefusalsAsTheBaseFormGivesThem)
         }
         EXPECT_EQ(out, std::vector<double>(3, -1));
     }
-    // 1 -> 2 and 2 -> 1: the output 2 waits for a loop.
-    int targets[] = {1, 2};
-    int counts[] = {2, 1};
-    int to1[] = {0, 2}, to2[] = {1};
-    int* origins[] = {to1, to2};
-    network looped;
-    looped.init("loop", 3, 3, 2, 1, 1, 2, targets, counts, origins);
+    const network looped = looped_network();
     std::vector<double> out(3, -1);
     cout_capture captured;
     EXPECT_EQ(looped.prop_all(inputs.data(), 3, 1, out.data(), 2), 1);
