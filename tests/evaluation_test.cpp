@@ -27,6 +27,18 @@ perceptron random_perceptron(std::vector<int> sizes, unsigned seed)
     return m;
 }
 
+// One input and 1 -> 2, 2 -> 1: the output 2 waits for a loop.
+network looped_network()
+{
+    int targets[] = {1, 2};
+    int counts[] = {2, 1};
+    int to1[] = {0, 2}, to2[] = {1};
+    int* origins[] = {to1, to2};
+    network looped;
+    looped.init("loop", 3, 3, 2, 1, 1, 2, targets, counts, origins);
+    return looped;
+}
+
 // prop_all's rows against prop(p, q) on a copy of the network, for 1, 2
 // and 8 threads (and 0, which counts as 1); the network's own numbers stay
 // as they were.
@@ -179,17 +191,122 @@ TEST(PropAll, RefusalsAsPropGivesThem)
         EXPECT_EQ(captured.str(), "La base d'exemple ne correspond pas au reseau.\n");
     }
     {
-        // 1 -> 2 and 2 -> 1: the output 2 waits for a loop.
-        int targets[] = {1, 2};
-        int counts[] = {2, 1};
-        int to1[] = {0, 2}, to2[] = {1};
-        int* origins[] = {to1, to2};
-        network looped;
-        looped.init("loop", 3, 3, 2, 1, 1, 2, targets, counts, origins);
+        const network looped = looped_network();
         cout_capture captured;
         EXPECT_EQ(looped.prop_all(narrow, out.data(), 2), 1);
         EXPECT_EQ(captured.str(), "Le reseau est boucle: je ne sais pas calculer les sorties.\n");
     }
+    EXPECT_EQ(out, std::vector<double>(3, -1));
+}
+
+// The rows of p one after the other in one array.
+std::vector<double> contiguous_inputs(const pat<double>& p)
+{
+    std::vector<double> inputs;
+    for (int q = 0; q < p.np(); ++q)
+        inputs.insert(inputs.end(), p.vi()[q], p.vi()[q] + p.ni());
+    return inputs;
+}
+
+// The array form against the base form, bit for bit, for 1, 2 and 8
+// threads, through the network's own type and through a net reference.
+template <class Network>
+void expect_array_form_as_base_form(const Network& n, const pat<double>& p)
+{
+    const std::vector<double> inputs = contiguous_inputs(p);
+    const net<double, double>& as_network = n;
+    for (const int threads : {1, 2, 8}) {
+        std::vector<double> expected(std::size_t(p.np()) * n.no(), -1);
+        ASSERT_EQ(n.prop_all(p, expected.data(), threads), 0) << threads;
+        std::vector<double> out(expected.size(), -2), via_network(expected.size(), -3);
+        ASSERT_EQ(n.prop_all(inputs.data(), p.np(), p.ni(), out.data(), threads), 0);
+        ASSERT_EQ(as_network.prop_all(inputs.data(), p.np(), p.ni(), via_network.data(),
+                                      threads),
+                  0);
+        // Bit for bit: == on doubles, not a tolerance.
+        EXPECT_EQ(out, expected) << threads << " threads";
+        EXPECT_EQ(via_network, expected) << threads << " threads";
+    }
+}
+
+TEST(PropAllOfAnArray, GivesTheBaseFormsRows)
+{
+    network generic = generic_network();
+    random_values(generic, 7);
+    expect_array_form_as_base_form(generic, random_base(37, 3, 2, 11));
+    int sizes[] = {6, 9, 4};
+    network layered_graph("pmc", 3, sizes);
+    random_values(layered_graph, 3);
+    expect_array_form_as_base_form(layered_graph, random_base(21, 6, 4, 5));
+    const std::vector<std::vector<int>> shapes = {{2, 3, 1}, {7, 5, 3}, {4, 6, 5, 2}, {3, 1}};
+    for (const std::vector<int>& shape : shapes) {
+        SCOPED_TRACE(shape.size());
+        // 1, 8, 9 and 50 patterns: one row, one full block, a block and
+        // one row, several blocks for several threads.
+        for (const int np : {1, 8, 9, 50})
+            expect_array_form_as_base_form(random_perceptron(shape, 17),
+                                           random_base(np, shape.front(), shape.back(), 23));
+    }
+    perceptron across = random_perceptron({3, 5, 2}, 29);
+    ASSERT_EQ(across.add_le(9, 1, 0.75), 0);
+    expect_array_form_as_base_form(across, random_base(10, 3, 2, 31));
+}
+
+TEST(PropAllOfAnArray, NoRowsWritesNothing)
+{
+    const perceptron m = random_perceptron({2, 3, 1}, 1);
+    const network n = generic_network();
+    double sentinel = 42;
+    const double input = 0;
+    for (const double* inputs : {&input, static_cast<const double*>(nullptr)}) {
+        EXPECT_EQ(m.prop_all(inputs, 0, m.ni(), &sentinel, 4), 0);
+        EXPECT_EQ(n.prop_all(inputs, 0, n.ni(), &sentinel, 4), 0);
+    }
+    EXPECT_EQ(sentinel, 42);
+}
+
+TEST(PropAllOfAnArray, RefusalsAsTheBaseFormGivesThem)
+{
+    // The width given is the network's own plus extra, or 0.
+    struct refusal_case {
+        const char* what;
+        int np;
+        int extra;
+        bool no_width;
+        bool null_inputs;
+    };
+    const refusal_case cases[] = {
+        {"too narrow", 3, -1, false, false},
+        {"too wide", 3, 1, false, false},
+        {"no width", 3, 0, true, false},
+        {"negative count", -1, 0, false, false},
+        {"rows without values", 3, 0, false, true},
+    };
+    const std::vector<double> inputs(12, 0.5);
+    const perceptron m = random_perceptron({2, 1}, 1);
+    const network n = generic_network();
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double* given = c.null_inputs ? nullptr : inputs.data();
+        auto width = [&c](const network& of) { return c.no_width ? 0 : of.ni() + c.extra; };
+        std::vector<double> out(3, -1);
+        {
+            cout_capture captured;
+            EXPECT_EQ(n.prop_all(given, c.np, width(n), out.data()), 1);
+            EXPECT_EQ(captured.str(), "");
+        }
+        {
+            cout_capture captured;
+            EXPECT_EQ(m.prop_all(given, c.np, width(m), out.data(), 2), 1);
+            EXPECT_EQ(captured.str(), "La base d'exemple ne correspond pas au reseau.\n");
+        }
+        EXPECT_EQ(out, std::vector<double>(3, -1));
+    }
+    const network looped = looped_network();
+    std::vector<double> out(3, -1);
+    cout_capture captured;
+    EXPECT_EQ(looped.prop_all(inputs.data(), 3, 1, out.data(), 2), 1);
+    EXPECT_EQ(captured.str(), "Le reseau est boucle: je ne sais pas calculer les sorties.\n");
     EXPECT_EQ(out, std::vector<double>(3, -1));
 }
 

@@ -93,6 +93,11 @@ public:
     /// threads (below 1 counts as 1); the network is left unchanged. Refused
     /// (1) with prop's message when the input widths differ.
     int prop_all(const pat<T>& p, T* out, int threads = 1) const;
+    /// The same for np input vectors laid out row by row in inputs (np x ni
+    /// values), to the bit; out must hold np x no() values. Refused (1,
+    /// nothing written) with prop's message unless ni == ni(), np >= 0 and
+    /// inputs is not null when np > 0.
+    int prop_all(const T* inputs, int np, int ni, T* out, int threads = 1) const;
     /// Scores those outputs against the targets of p into s (see net_score);
     /// refused (1, s unchanged) as prop_all is, and when the output widths
     /// differ.

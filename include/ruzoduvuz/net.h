@@ -154,6 +154,13 @@ public:
     /// network whose outputs cannot be computed (with prop's message). On a
     /// network that is an mlp, the perceptron's own pass is used.
     int prop_all(const pat<T>& p, T* out, int threads = 1) const;
+    /// The same evaluation of np input vectors laid out row by row in inputs
+    /// (np x ni values, row q being pattern q's inputs), to the bit what the
+    /// form above gives on a base holding those rows; out must hold np x no()
+    /// values. requires: ni == ni(), np >= 0, inputs not null when np > 0;
+    /// refused (1, nothing written) otherwise, as the form above refuses
+    /// other widths.
+    int prop_all(const T* inputs, int np, int ni, T* out, int threads = 1) const;
     /// Scores the outputs prop_all gives against the targets of p into s
     /// (see net_score); an empty base scores 0 everywhere. Refused (1, s
     /// unchanged) as prop_all refuses, and when the output widths differ.

@@ -5,8 +5,8 @@
 Builds the benchmark's 203-120-26 perceptron with fixed random weights and
 200 patterns of 7 set inputs among 203 with one-hot targets, writes them as
 SNNS files, then times CYCLES cycles of training and one prediction of every
-pattern (in Python from the pattern base, and from an array, which the module
-copies into a base first), from Python and with the C++ program SAME_WORK, the two taking turns
+pattern (from the pattern base, and from its inputs as one array read in
+place), from Python and with the C++ program SAME_WORK, the two taking turns
 so that both see the same load of the machine; the best of REPETITIONS turns
 of each. Prints both times and their ratio; a report, not a test.
 """
@@ -60,7 +60,7 @@ def cpp_times(same_work, net_file, pat_file, cycles):
     done = subprocess.run([same_work, net_file, pat_file, str(cycles), "1"],
                           capture_output=True, text=True, check=True)
     times = dict(line.split() for line in done.stdout.splitlines())
-    return float(times["train"]), float(times["predict"])
+    return float(times["train"]), float(times["predict"]), float(times["predict_array"])
 
 
 def main():
@@ -81,7 +81,7 @@ def main():
     print(f"{cycles} training cycles and one prediction of {PATTERNS} patterns, "
           f"best of {repetitions}")
     rows = [("train", cpp[0], ours[0]), ("predict a PatternBase", cpp[1], ours[1]),
-            ("predict an array", cpp[1], ours[2])]
+            ("predict an array", cpp[2], ours[2])]
     for what, c, py in rows:
         print(f"{what:22s} C++ {c * 1e3:9.3f} ms   Python {py * 1e3:9.3f} ms   "
               f"Python / C++ {py / c:.3f}")

@@ -50,32 +50,38 @@ void require_widths(const network& n, const patterns& p)
                               std::to_string(p.ni()) + " and " + std::to_string(p.no()));
 }
 
-// The inputs to evaluate: a PatternBase's, or a base made of the rows of an
-// array (its targets of width 0).
-given_patterns inputs_arg(const network& n, py::handle inputs)
+// outputs once the evaluation has given status; RefusedError otherwise.
+array evaluated(int status, array outputs)
+{
+    if (status != 0)
+        refuse(refusal::state, "the network cannot compute its outputs");
+    return outputs;
+}
+
+// Evaluates every input vector, a PatternBase's or the rows of a 2-D array
+// (read where it lies when it is C-contiguous float64, else converted once);
+// (n, no) outputs.
+array predict(const network& n, py::handle inputs, int threads)
 {
     if (py::isinstance<patterns>(inputs)) {
         const patterns& p = inputs.cast<const patterns&>();
         if (p.ni() != n.ni())
             throw py::value_error("the network has " + std::to_string(n.ni()) +
                                   " inputs, the patterns " + std::to_string(p.ni()));
-        return {nullptr, &p};
+        array out = new_array(p.np(), n.no());
+        double* y = out.mutable_data();
+        return evaluated(call([&] { return n.prop_all(p, y, threads); }), std::move(out));
     }
-    array x = as_array(inputs, "inputs", 2);
+    const array x = as_array(inputs, "inputs", 2);
     require_columns(x, n.ni(), "inputs");
-    const auto zero_width = py::array_t<double>(std::vector<py::ssize_t>{x.shape(0), 0});
-    return data_arg(x, zero_width);
-}
-
-// Evaluates every input vector; (n, no) outputs.
-array predict(const network& n, py::handle inputs, int threads)
-{
-    const given_patterns d = inputs_arg(n, inputs);
-    array out = new_array(d.base->np(), n.no());
+    if (x.shape(0) > std::numeric_limits<int>::max())
+        throw py::value_error("inputs have more rows than a network evaluates at once");
+    const int rows = static_cast<int>(x.shape(0));
+    array out = new_array(rows, n.no());
+    const double* in = x.data();
     double* y = out.mutable_data();
-    if (call([&] { return n.prop_all(*d.base, y, threads); }) != 0)
-        refuse(refusal::state, "the network cannot compute its outputs");
-    return out;
+    return evaluated(call([&] { return n.prop_all(in, rows, n.ni(), y, threads); }),
+                     std::move(out));
 }
 
 net_score<double> score(const network& n, py::handle inputs, py::handle targets, int threads)
@@ -331,7 +337,8 @@ void bind_networks(py::module_& m)
         .def("predict", &predict, py::arg("inputs"), py::arg("threads") = 1,
              "The outputs for each row of inputs (n, n_inputs), or for each input vector of "
              "a PatternBase: an array (n, n_outputs), the same bits for any number of "
-             "threads (below 1 counts as 1). The network is not changed. RefusedError when "
+             "threads (below 1 counts as 1). A C-contiguous float64 array is read in "
+             "place, another converted once. The network is not changed. RefusedError when "
              "the network cannot compute its outputs (a loop).")
         .def("score", &score, py::arg("data"), py::arg("targets") = py::none(),
              py::arg("threads") = 1,

@@ -114,6 +114,25 @@ def test_predict_gives_the_same_bits_for_any_number_of_threads(threads):
     assert net.predict(x, threads=threads).tobytes() == net.predict(x).tobytes()
 
 
+@pytest.mark.parametrize("layout", [
+    lambda x: x,
+    lambda x: np.asfortranarray(x),
+    lambda x: np.repeat(x, 2, axis=0)[::2],
+    lambda x: np.ascontiguousarray(x[:, ::-1])[:, ::-1],
+    lambda x: x[:0],
+])
+@pytest.mark.parametrize("threads", [1, 2, 8])
+def test_predict_of_an_array_equals_that_of_its_pattern_base(layout, threads):
+    rng = np.random.default_rng(8)
+    net = ruzoduvuz.Perceptron([3, 5, 2])
+    net.layer_weights = [rng.normal(size=(5, 3)), rng.normal(size=(2, 5))]
+    x = layout(rng.normal(size=(37, 3)))
+    base = ruzoduvuz.PatternBase(x, np.zeros((len(x), 2)))
+    expected = net.predict(base, threads=threads)
+    assert net.predict(x, threads=threads).tobytes() == expected.tobytes()
+    assert net.predict(x, threads=threads).shape == (len(x), 2)
+
+
 def test_score_by_hand():
     rng = np.random.default_rng(6)
     net = ruzoduvuz.Perceptron([3, 2])

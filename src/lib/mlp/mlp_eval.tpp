@@ -13,26 +13,46 @@
 
 namespace ruzoduvuz {
 
+namespace {
+
+// prop_all on the rows given, refused with the pattern base's message for
+// rows of another width than the network's inputs.
 template <class T, class U>
-int mlp<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
+int evaluate_rows(const mlp<T, U>& m, const input_rows<T>& rows, T* out, int threads)
 {
-    if (p.ni() != this->ni_)
+    if (rows.width() != m.ni())
         return refuse_base();
-    const unit<T>* const units = this->u_.get();
-    const neur_link<U>* const lists = this->l_.get();
+    const unit<T>* const units = m.u();
+    const neur_link<U>* const lists = m.l();
     // Units 0 .. ni()-1 take the inputs, as in prop(p, i); the lists go in
     // their own order.
-    evaluation_ends ends{std::vector<int>(this->ni_ > 0 ? this->ni_ : 0),
-                         output_columns(units, this->nu_, this->no_)};
+    evaluation_ends ends{std::vector<int>(m.ni() > 0 ? m.ni() : 0),
+                         output_columns(units, m.nu(), m.no())};
     std::iota(ends.inputs.begin(), ends.inputs.end(), 0);
-    std::vector<int> order(this->nac_ > 0 ? this->nac_ : 0);
+    std::vector<int> order(m.nac() > 0 ? m.nac() : 0);
     std::iota(order.begin(), order.end(), 0);
-    evaluate_in_blocks(p, units, this->nu_, ends, threads, out, [&](T* values) {
+    evaluate_in_blocks(rows, units, m.nu(), ends, threads, out, [&](T* values) {
         with_simd([&] {
             block_pass(units, lists, order.data(), int(order.size()), values, capped_logistic<T>);
         });
     });
     return 0;
+}
+
+}  // namespace
+
+template <class T, class U>
+int mlp<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
+{
+    return evaluate_rows(*this, input_rows<T>(p), out, threads);
+}
+
+template <class T, class U>
+int mlp<T, U>::prop_all(const T* inputs, int np, int ni, T* out, int threads) const
+{
+    if (np < 0 || (np > 0 && inputs == nullptr))
+        return refuse_base();
+    return evaluate_rows(*this, input_rows<T>(inputs, np, ni), out, threads);
 }
 
 template <class T, class U>

@@ -45,6 +45,34 @@ std::vector<int> output_columns(const unit<T>* units, int nu, int no)
     return columns;
 }
 
+// The input vectors a whole-base evaluation reads, rows[q] being pattern
+// q's: the rows of a pattern base, or count rows of width values laid out
+// one after the other in one array.
+template <class T>
+class input_rows {
+public:
+    explicit input_rows(const pat<T>& p)
+        : table_(p.vi()), count_(p.np() > 0 ? p.np() : 0), width_(p.ni())
+    {
+    }
+    input_rows(const T* first, int count, int width)
+        : first_(first), count_(count > 0 ? count : 0), width_(width)
+    {
+    }
+    int count() const { return count_; }
+    int width() const { return width_; }
+    const T* operator[](int q) const
+    {
+        return table_ ? table_[q] : first_ + std::size_t(q) * std::size_t(width_);
+    }
+
+private:
+    T* const* table_ = nullptr;
+    const T* first_ = nullptr;
+    int count_;
+    int width_;
+};
+
 // Threads that are joined however the scope is left.
 class joined_threads {
 public:
@@ -66,8 +94,8 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// Fills out (np x ends.outputs.size() values, row by row) with the outputs
-// of every pattern of p. Each block's working array starts from the units'
+// Fills out (rows.count() x ends.outputs.size() values, row by row) with the
+// outputs of every input row. Each block's working array starts from the units'
 // own outputs, takes the block's inputs, then goes through pass(values),
 // which computes the lists into it (values[k * pattern_block + b] is unit
 // k's output for pattern b of the block). threads below 1 count as 1, and
@@ -75,11 +103,11 @@ private:
 // block not yet taken, so a thread that starts late leaves its blocks to
 // the others; every row is computed alone, whichever thread computes it.
 template <class T, class Pass>
-void evaluate_in_blocks(const pat<T>& p, const unit<T>* units, int nu,
+void evaluate_in_blocks(const input_rows<T>& rows, const unit<T>* units, int nu,
                         const evaluation_ends& ends, int threads, T* out, Pass pass)
 {
     constexpr int B = pattern_block;
-    const int np = p.np() > 0 ? p.np() : 0;
+    const int np = rows.count();
     const int no = static_cast<int>(ends.outputs.size());
     const int blocks = (np + B - 1) / B;
     const int workers = std::max(1, std::min(threads, blocks));
@@ -97,7 +125,7 @@ void evaluate_in_blocks(const pat<T>& p, const unit<T>* units, int nu,
             for (int k = 0; k < nu; ++k)
                 std::fill_n(values + std::size_t(k) * B, B, units[k].o());
             for (int b = 0; b < count; ++b) {
-                const T* const in = p.vi()[start + b];
+                const T* const in = rows[start + b];
                 for (std::size_t k = 0; k < ends.inputs.size(); ++k)
                     values[std::size_t(ends.inputs[k]) * B + b] = in[k];
             }

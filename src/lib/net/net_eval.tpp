@@ -15,32 +15,55 @@
 
 namespace ruzoduvuz {
 
+namespace {
+
+// prop_all on the rows given: refused (1, no message) for rows of another
+// width than the network's inputs, as prop refuses them.
 template <class T, class U>
-int net<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
+int evaluate_rows(const net<T, U>& n, const input_rows<T>& rows, T* out, int threads)
 {
-    // A perceptron is computed by its own one-pass propagation.
-    if (const auto* perceptron = dynamic_cast<const mlp<T, U>*>(this))
-        return perceptron->prop_all(p, out, threads);
-    if (p.ni() != ni_)
+    if (rows.width() != n.ni())
         return 1;
-    const unit<T>* const units = u_.get();
-    const neur_link<U>* const lists = l_.get();
-    const prop_order order = plan_prop(units, lists, nac_, nu_, no_);
+    const unit<T>* const units = n.u();
+    const neur_link<U>* const lists = n.l();
+    const int nu = n.nu();
+    const prop_order order = plan_prop(units, lists, n.nac(), nu, n.no());
     if (!order.complete)
         return refuse_loop();
     // The k-th input unit in unit order takes input value k, as in prop(p, i).
-    evaluation_ends ends{{}, output_columns(units, nu_, no_)};
-    for (int i = 0; i < nu_ && int(ends.inputs.size()) < ni_; ++i)
+    evaluation_ends ends{{}, output_columns(units, nu, n.no())};
+    for (int i = 0; i < nu && int(ends.inputs.size()) < n.ni(); ++i)
         if (units[i].t() == 0)
             ends.inputs.push_back(i);
     auto logistic = [](T s, T bias) { return T(1) / (T(1) + std::exp(-s - bias)); };
-    evaluate_in_blocks(p, units, nu_, ends, threads, out, [&](T* values) {
+    evaluate_in_blocks(rows, units, nu, ends, threads, out, [&](T* values) {
         with_simd([&] {
             block_pass(units, lists, order.lists.data(), int(order.lists.size()), values,
                        logistic);
         });
     });
     return 0;
+}
+
+}  // namespace
+
+template <class T, class U>
+int net<T, U>::prop_all(const pat<T>& p, T* out, int threads) const
+{
+    // A perceptron is computed by its own one-pass propagation.
+    if (const auto* perceptron = dynamic_cast<const mlp<T, U>*>(this))
+        return perceptron->prop_all(p, out, threads);
+    return evaluate_rows(*this, input_rows<T>(p), out, threads);
+}
+
+template <class T, class U>
+int net<T, U>::prop_all(const T* inputs, int np, int ni, T* out, int threads) const
+{
+    if (const auto* perceptron = dynamic_cast<const mlp<T, U>*>(this))
+        return perceptron->prop_all(inputs, np, ni, out, threads);
+    if (np < 0 || (np > 0 && inputs == nullptr))
+        return 1;
+    return evaluate_rows(*this, input_rows<T>(inputs, np, ni), out, threads);
 }
 
 template <class T, class U>

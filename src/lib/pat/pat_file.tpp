@@ -1,0 +1,420 @@
+// pat<T>: SNNS pattern definition files, read in their V1.4, V3.2 and V4.2
+// layouts and written as V3.2 (V4.2 when the base holds class names).
+#include "ruzoduvuz/pat.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ruzoduvuz/text_input.h"
+#include "util/atomic_file.h"
+#include "util/line_report.h"
+#include "util/messages.h"
+#include "util/read_number.h"
+#include "util/stream_size.h"
+#include "util/write_real.h"
+
+namespace ruzoduvuz {
+
+namespace {
+
+// Values separated by blanks on one line, with 6 significant digits or
+// exact (the shortest text that reads back to the same value); a vector of
+// width 0 gives an empty line, which the reader passes over.
+template <class T>
+void write_vector(std::ostream& out, const T* values, int width, bool exact)
+{
+    for (int j = 0; j < width; ++j) {
+        if (j)
+            out << ' ';
+        if (exact)
+            write_shortest_real(out, values[j], 0);
+        else
+            write_real(out, values[j], 0);
+    }
+    out << '\n';
+}
+
+// True when the next line is empty: a line end, or a CR and a line end.
+bool empty_line_follows(std::istream& in)
+{
+    const int next = in.peek();
+    if (next != '\r')
+        return next == '\n';
+    in.get();
+    const bool crlf = in.peek() == '\n';
+    in.unget();
+    return crlf;
+}
+
+// Discards the rest of the current line and the comment and empty lines
+// after it. 1 when the file ends first, also right after a line end: a
+// vector that should still come is missing.
+int skip_to_values(std::istream& in)
+{
+    do {
+        if (cherche(&in, "\n"))
+            return 1;
+    } while (in.peek() == '#' || empty_line_follows(in));
+    return in.peek() == std::istream::traits_type::eof();
+}
+
+// Reads width values, white space skipped. 1 when a value is not a number;
+// running out of file is left for the caller to notice.
+template <class T>
+int read_vector(std::istream& in, number_reader& read, T* values, int width)
+{
+    in.setf(std::ios_base::skipws);
+    for (int j = 0; j < width; ++j)
+        if (!read(values[j]))
+            break;
+    in.unsetf(std::ios_base::skipws);
+    return in.fail() && !in.eof();
+}
+
+// "l'entree de l'exemple 3": what the reader was after, patterns counted
+// from 1 as in the file.
+std::string part_of_pattern(const char* part, int p)
+{
+    return std::string(part) + " de l'exemple " + std::to_string(p + 1);
+}
+
+// Skips to the vector's first value and reads it; a vector of width 0 has
+// no line to read. 1, after the message, when the file ends first or a value
+// is not a number.
+template <class T>
+int read_pattern_vector(std::istream& in, number_reader& read, T* values, int width,
+                        const char* part, int p)
+{
+    if (width == 0)
+        return 0;
+    if (skip_to_values(in)) {
+        report_here(in, 0, "fin du fichier avant " + part_of_pattern(part, p));
+        return 1;
+    }
+    if (read_vector(in, read, values, width)) {
+        report_here(in, 0, "valeur numerique attendue dans " + part_of_pattern(part, p));
+        return 1;
+    }
+    return 0;
+}
+
+// Skips to the line after pattern p's vectors and takes it, blanks trimmed,
+// as the pattern's class name; the line end is left for the next skip. 1,
+// after the message, when the file ends first.
+int read_class_name(std::istream& in, int p, std::string& name)
+{
+    if (skip_to_values(in)) {
+        report_here(in, 0, "fin du fichier avant " + part_of_pattern("la classe", p));
+        return 1;
+    }
+    name.clear();
+    for (int c = in.peek(); c != std::istream::traits_type::eof() && c != '\n'; c = in.peek())
+        name += static_cast<char>(in.get());
+    const std::size_t first = name.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        report_here(in, 0, "nom de classe attendu pour l'exemple " + std::to_string(p + 1));
+        return 1;
+    }
+    name = name.substr(first, name.find_last_not_of(" \t\r") + 1 - first);
+    return 0;
+}
+
+// A header a file could really hold: no negative count, and no more
+// patterns or values than the bytes that follow.
+bool counts_fit(int np, int ni, int no, std::int64_t left)
+{
+    if (left < 0)
+        return true;
+    const std::int64_t values = std::int64_t(np) * (std::int64_t(ni) + no);
+    return np <= left && values <= left;
+}
+
+// The headings of a pattern file that the reader knows. Each is a keyword,
+// maybe blanks, then a colon and its value.
+enum heading {
+    pattern_count,
+    input_count,
+    output_count,
+    class_count,
+    variable_input_count,
+    variable_output_count,
+    ignored
+};
+
+struct heading_word {
+    const char* keyword;
+    heading kind;
+};
+
+const heading_word heading_words[] = {
+    {"No. of patterns", pattern_count},
+    {"No. of input units", input_count},
+    {"No. of output units", output_count},
+    {"No. of classes", class_count},
+    {"No. of variable input dimensions", variable_input_count},
+    {"No. of variable output dimensions", variable_output_count},
+    {"Maximum input dimensions", ignored},
+    {"Maximum output dimensions", ignored},
+    {"Class redistribution", ignored},
+};
+
+// What the header declares: the counts (-1 when absent, 0 for the optional
+// ones), the offsets of their lines (-1 when absent), and the offset of the
+// line end of the last line that holds a heading.
+struct pattern_header {
+    int count[ignored] = {-1, -1, -1, 0, 0, 0};
+    std::streamoff count_at[ignored] = {-1, -1, -1, -1, -1, -1};
+    std::streamoff end = 0;
+    const heading_word* pending = nullptr;  ///< a heading whose count is on a later line
+};
+
+// Where keyword stands in line as a heading: the offset just past its colon,
+// or npos.
+std::size_t find_heading(const std::string& line, const char* keyword)
+{
+    const std::size_t at = line.find(keyword);
+    if (at == std::string::npos)
+        return at;
+    const std::size_t colon = line.find_first_not_of(" \t", at + std::strlen(keyword));
+    return colon != std::string::npos && line[colon] == ':' ? colon + 1 : std::string::npos;
+}
+
+// Reads the count after a heading's colon as `in >> n` would. 1, after the
+// message, when it is not a number or is negative.
+int read_count(std::istream& file, std::streamoff line_at, const std::string& text,
+               const char* keyword, int& count)
+{
+    std::istringstream value(text);
+    number_reader read(value);
+    if (!read(count)) {
+        report_line(file, 0, line_at,
+                    std::string("nombre attendu apres \"") + keyword + " :\"");
+        return 1;
+    }
+    if (count < 0) {
+        report_line(file, 0, line_at,
+                    std::string("nombre positif ou nul attendu apres \"") + keyword + " :\"");
+        return 1;
+    }
+    return 0;
+}
+
+bool blank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// Takes the count of heading word from the start of text, on the line at
+// offset line_at. 1 after a refusal's message.
+int take_count(std::istream& file, std::streamoff line_at, const std::string& text,
+               const heading_word& word, pattern_header& header)
+{
+    int& count = header.count[word.kind];
+    if (read_count(file, line_at, text, word.keyword, count))
+        return 1;
+    header.count_at[word.kind] = line_at;
+    const bool variable =
+        word.kind == variable_input_count || word.kind == variable_output_count;
+    if (variable && count > 0) {
+        report_line(file, 0, line_at,
+                    "vecteurs de taille variable, qu'une base d'exemples ne peut contenir");
+        return 1;
+    }
+    return 0;
+}
+
+// Takes the headings of one header line; a heading with nothing after its
+// colon waits for its count on a later line, as numbers are read across
+// line ends. 1 after a refusal's message.
+int read_headings(std::istream& file, std::streamoff line_at, const std::string& line,
+                  pattern_header& header, bool& found)
+{
+    found = false;
+    for (const heading_word& word : heading_words) {
+        const std::size_t value = find_heading(line, word.keyword);
+        if (value == std::string::npos)
+            continue;
+        found = true;
+        if (word.kind == ignored || header.count_at[word.kind] >= 0)
+            continue;  // a repeated heading: the first one holds
+        if (blank(line.substr(value))) {
+            header.count_at[word.kind] = line_at;
+            header.pending = &word;
+        } else if (take_count(file, line_at, line.substr(value), word, header)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// A line whose first character that is not a blank could begin a number.
+bool starts_like_values(const std::string& line)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string::npos && std::strchr("+-.0123456789", line[first]);
+}
+
+// Reads the header line by line. Lines that hold no heading are passed over
+// until the pattern and input counts are known; then the first line that
+// could begin a number, or once the output count is known too the first
+// line that is neither a heading, a comment nor empty, starts the vectors.
+// 1 after a refusal's message.
+int read_header(std::istream& file, pattern_header& header)
+{
+    std::string line;
+    for (;;) {
+        const std::streamoff line_at = read_offset(file);
+        if (!std::getline(file, line))
+            break;
+        const std::streamoff line_end = line_at + std::streamoff(line.size());
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        bool count_line = false;
+        if (header.pending) {
+            if (blank(line))
+                continue;
+            const heading_word& word = *std::exchange(header.pending, nullptr);
+            if (take_count(file, line_at, line, word, header))
+                return 1;
+            count_line = true;
+        } else if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        bool found = false;
+        if (read_headings(file, line_at, line, header, found))
+            return 1;
+        if (found || count_line)
+            header.end = line_end;
+        else if (header.count[pattern_count] >= 0 && header.count[input_count] >= 0 &&
+                 (header.count[output_count] >= 0 || starts_like_values(line)))
+            break;
+    }
+    file.clear();
+    if (header.pending) {
+        file.seekg(0, std::ios_base::end);
+        report_here(file, 0,
+                    std::string("nombre attendu apres \"") + header.pending->keyword + " :\"");
+        return 1;
+    }
+    for (heading kind : {pattern_count, input_count}) {
+        if (header.count[kind] < 0) {
+            file.seekg(0, std::ios_base::end);
+            report_here(file, 0,
+                        std::string("fin du fichier sans \"") + heading_words[kind].keyword +
+                            " :\"");
+            return 1;
+        }
+    }
+    if (header.count[output_count] < 0)
+        header.count[output_count] = 0;
+    return 0;
+}
+
+}  // namespace
+
+template <class T>
+int pat<T>::load(const char* file)
+{
+    vi_ = rows();
+    vo_ = rows();
+    np_ = 0;
+    classes_.clear();
+    message_out() << "Chargement de la base " << file << " :" << std::endl;
+    std::ifstream in(file);
+    if (!in) {
+        message_out() << "Fichier " << file << " introuvable.\n";
+        return 1;
+    }
+
+    pattern_header header;
+    if (read_header(in, header))
+        return 1;
+    // Each vector skips the rest of a line first: the vectors are read from
+    // the end of the last heading line on.
+    in.seekg(header.end);
+    in.unsetf(std::ios_base::skipws);
+    const int np = header.count[pattern_count];
+    const int ni = header.count[input_count];
+    const int no = header.count[output_count];
+    if (!counts_fit(np, ni, no, bytes_left(in))) {
+        report_line(in, 0, header.count_at[pattern_count],
+                    std::to_string(np) + " exemples de " + std::to_string(ni) + " + " +
+                        std::to_string(no) + " valeurs annonces, plus que le fichier n'en contient");
+        return 1;
+    }
+
+    init(file, np, ni, no);
+    T** inputs = vi_.table();
+    T** outputs = vo_.table();
+    std::vector<std::string> names(header.count[class_count] > 0 ? np : 0);
+    number_reader read(in);
+    for (int p = 0; p < np_; ++p) {
+        if (read_pattern_vector(in, read, inputs[p], ni_, "l'entree", p) ||
+            read_pattern_vector(in, read, outputs[p], no_, "la sortie", p))
+            return 1;
+        if (!names.empty() && read_class_name(in, p, names[p]))
+            return 1;
+    }
+    classes_ = std::move(names);
+    return 0;
+}
+
+template <class T>
+int pat<T>::save(const char* file) const
+{
+    return save(file, false);
+}
+
+template <class T>
+int pat<T>::save(const char* file, bool exact) const
+{
+    // A file with classes names every pattern's class.
+    const auto unnamed = std::find(classes_.begin(), classes_.end(), std::string());
+    if (unnamed != classes_.end()) {
+        message_out() << "Exemple " << unnamed - classes_.begin()
+                      << " sans classe : ecriture de " << file << " impossible.\n";
+        return 1;
+    }
+    atomic_file writer(file);
+    if (!writer.is_open()) {
+        message_out() << "Impossible d'ecrire " << file << ".\n";
+        return 1;
+    }
+    message_out() << "Ecriture de la base " << file << "...\n";
+    std::ostream& out = writer.stream();
+    const bool with_classes = !classes_.empty();
+    out << "SNNS pattern definition file " << (with_classes ? "V4.2" : "V3.2")
+        << "\ngenerated at fev 1997\n\n"
+        << "No. of patterns : " << np_ << "\nNo. of input units : " << ni_
+        << "\nNo. of output units : " << no_ << "\n";
+    if (with_classes) {
+        std::vector<std::string> distinct(classes_);
+        std::sort(distinct.begin(), distinct.end());
+        const auto count = std::unique(distinct.begin(), distinct.end()) - distinct.begin();
+        out << "No. of classes : " << count << "\n";
+    }
+    out << "\n";
+    for (int k = 0; k < np_; ++k) {
+        out << "# Input pattern no. " << k + 1 << " :\n";
+        write_vector(out, vi_.table()[k], ni_, exact);
+        out << "# Output pattern no. " << k + 1 << " :\n";
+        write_vector(out, vo_.table()[k], no_, exact);
+        if (with_classes)
+            out << "# Class:\n" << classes_[k] << "\n";
+    }
+    if (!writer.commit()) {
+        message_out() << "Impossible d'ecrire " << file << " : " << writer.reason() << ".\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace ruzoduvuz
