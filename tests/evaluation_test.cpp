@@ -112,7 +112,8 @@ TEST(PropAll, PropFollowsOriginsChangedAfterAPass)
         {1, 0, 2, "the first origin moves, the run guessed from it does not end right"},
         {2, 18, 0, "the last origin goes back to the first input"},
         {3, 17, 4, "one of the last, one by one, elements"},
-        {20, 10, 38, "a hidden list reads the target of the list before it"},
+        {19, 10, 37, "a hidden list reads the target of the list before it"},
+        {20, 10, 38, "the last hidden list reads the target of the list before it"},
         {22, 3, 40, "an output list reads the target of the list before it"},
         {26, 0, 44, "a run from the first origin would leave the units"},
     };

@@ -74,10 +74,18 @@ void layered_pass(unit<T>* units, const neur_link<U>* lists, int nac, int nu, T*
         if (!first) {
             // Two lists of a layer at once where they allow it.
             T sums[2];
-            if (i + 1 < nac &&
-                weighted_sums_of_likely_runs(lists[i], lists[i + 1], values, nu, sums)) {
+            const pair_sums made = i + 1 < nac ? weighted_sums_of_likely_runs(
+                                                     lists[i], lists[i + 1], values, nu, sums)
+                                               : pair_sums::not_runs;
+            if (made == pair_sums::made) {
                 set_target(i, sums[0]);
                 set_target(i + 1, sums[1]);
+                ++i;
+            } else if (made == pair_sums::not_runs_after_all) {
+                // Both through their origins, in turn: the second may read
+                // the first's target after all.
+                set_target(i, weighted_sum<T>(elements, n, values));
+                set_target(i + 1, weighted_sum<T>(lists[i + 1].le(), n, values));
                 ++i;
             } else {
                 set_target(i, weighted_sum_guessing_run(elements, n, values, nu));

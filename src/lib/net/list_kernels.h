@@ -110,26 +110,34 @@ T weighted_sum_guessing_run(const lelm<U>* links, int n, const T* outputs, int n
     return weighted_sum<T>(links, n, outputs);
 }
 
+// What weighted_sums_of_likely_runs made of two lists.
+enum class pair_sums {
+    made,                // both sums made
+    not_runs,            // not tried: the lists do not look like runs to sum together
+    not_runs_after_all  // tried: an origin differs from its run's
+};
+
 // The sums of lists a and b, b coming right after a in the pass, made at
 // once when both likely read runs of the same length and b's does not read
-// a's target (so b need not wait for it); into sums, with true, when their
-// origins prove consecutive; false otherwise, sums unspecified.
+// a's target (so b need not wait for it); into sums when their origins
+// prove consecutive.
 template <class T, class U>
-bool weighted_sums_of_likely_runs(const neur_link<U>& a, const neur_link<U>& b,
-                                  const T* outputs, int nu, T* sums)
+pair_sums weighted_sums_of_likely_runs(const neur_link<U>& a, const neur_link<U>& b,
+                                       const T* outputs, int nu, T* sums)
 {
     if constexpr (std::is_same_v<T, double> && std::is_same_v<U, double>) {
         const int n = a.nl();
         if (b.nl() != n)
-            return false;
+            return pair_sums::not_runs;
         const lelm<U>* const links[2] = {a.le(), b.le()};
         const int first[2] = {likely_run(links[0], n, nu), likely_run(links[1], n, nu)};
         if (first[0] < 0 || first[1] < 0 || (a.ta() >= first[1] && a.ta() < first[1] + n))
-            return false;
+            return pair_sums::not_runs;
         const double* const from[2] = {outputs + first[0], outputs + first[1]};
-        return sums_of_expected_runs(links, n, from, first, sums);
+        return sums_of_expected_runs(links, n, from, first, sums) ? pair_sums::made
+                                                                  : pair_sums::not_runs_after_all;
     }
-    return false;
+    return pair_sums::not_runs;
 }
 
 // Patterns propagated together by the whole-base evaluation.
