@@ -482,7 +482,7 @@ TEST(MlpLoad, SimulatorFileGivesTheNetworkReadersWarningsAndItsLayers)
 
 TEST(MlpLoad, RefusedFileNamesItsLineBeforeTheReadError)
 {
-    std::string text = read_file(RUZODUVUZ_FIXTURES "/snns_special_units.net");
+    std::string text = read_file(RUZODUVUZ_FIXTURES "/snns_untrained_units.net");
     text.replace(text.find("| so |"), 6, "| d  |");
     std::istringstream is(text);
     perceptron m = pmc_2_3_1<perceptron>("m");

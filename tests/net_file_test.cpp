@@ -469,7 +469,7 @@ TEST(NetLoad, FunctionColumnsTypesAndDefaultsAreReadWithWarnings)
 TEST(NetLoad, SimulatorLayoutsReadTheSameWithCrLf)
 {
     for (const char* name : {"snns_v21_functions.net", "snns_lvq_no_connections.net",
-                             "snns_special_units.net"}) {
+                             "snns_untrained_units.net"}) {
         const std::string text = read_file(fixture(name));
         std::istringstream plain(text);
         std::istringstream crlf(with_crlf(text));
@@ -567,7 +567,7 @@ TEST(NetLoad, NetworkWithoutConnectionSectionHasNoLinks)
 
 TEST(NetLoad, SpecialUnitsAreReadAsTheirRoleWithAWarning)
 {
-    const std::string file = fixture("snns_special_units.net");
+    const std::string file = fixture("snns_untrained_units.net");
     network r;
     cout_capture out;
     ASSERT_EQ(r.load(file.c_str()), 0);
@@ -693,7 +693,7 @@ TEST(NetLoad, SimulatorLayoutsTheNetworkCannotHoldAreRefused)
 
 TEST(NetLoad, LinesAreCountedFromWhereTheStreamStood)
 {
-    std::string text = read_file(fixture("snns_special_units.net"));
+    std::string text = read_file(fixture("snns_untrained_units.net"));
     text.replace(text.find("| so |"), 6, "| d  |");
     std::istringstream is("first line\nsecond line\n" + text);
     std::string skipped;
