@@ -565,7 +565,7 @@ TEST(NetLoad, NetworkWithoutConnectionSectionHasNoLinks)
     }
 }
 
-TEST(NetLoad, SpecialUnitsAreReadAsTheirRoleWithAWarning)
+TEST(NetLoad, UntrainedStatesAreReadAsTheirRoleWithAWarning)
 {
     const std::string file = fixture("snns_untrained_units.net");
     network r;
