@@ -4,8 +4,8 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 
-#include "net/error_order.h"
-#include "net/prop_order.h"
+#include "net/order/error_order.h"
+#include "net/order/prop_order.h"
 
 #include "capture.h"
 #include "fixed_seed.h"

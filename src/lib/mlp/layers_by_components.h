@@ -13,7 +13,7 @@
 #include <ruzoduvuz/link.h>
 
 #include "mlp/layers_by_marks.h"
-#include "net/unit_lists.h"
+#include "net/order/unit_lists.h"
 
 #include <algorithm>
 #include <utility>

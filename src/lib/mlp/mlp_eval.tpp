@@ -4,8 +4,8 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
 
-#include "net/block_evaluation.h"
-#include "net/list_kernels.h"
+#include "net/kernels/block_evaluation.h"
+#include "net/kernels/list_kernels.h"
 #include "util/simd_dispatch.h"
 
 #include <numeric>

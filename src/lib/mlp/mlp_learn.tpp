@@ -3,7 +3,7 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
 
-#include "net/list_kernels.h"
+#include "net/kernels/list_kernels.h"
 #include "net/training_progress.h"
 #include "util/seed.h"
 #include "util/simd_dispatch.h"

@@ -3,7 +3,7 @@
 #include "net/net_graph.tpp"
 #include "net/net_learn.tpp"
 #include "net/net_eval.tpp"
-#include "net/net_file.tpp"
+#include "net/snns/net_file.tpp"
 
 namespace ruzoduvuz {
 

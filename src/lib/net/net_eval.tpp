@@ -5,9 +5,9 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 
-#include "net/block_evaluation.h"
-#include "net/list_kernels.h"
-#include "net/prop_order.h"
+#include "net/kernels/block_evaluation.h"
+#include "net/kernels/list_kernels.h"
+#include "net/order/prop_order.h"
 #include "util/simd_dispatch.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 #include <ruzoduvuz/pat.h>
 
 #include "net/training_progress.h"
-#include "net/error_order.h"
-#include "net/list_kernels.h"
-#include "net/prop_order.h"
+#include "net/order/error_order.h"
+#include "net/kernels/list_kernels.h"
+#include "net/order/prop_order.h"
 #include "util/seed.h"
 #include "util/simd_dispatch.h"
 #include "util/stream_format.h"

@@ -1,7 +1,7 @@
 // unit<T>: storage, type check, comparisons and dump of one unit.
 #include <ruzoduvuz/unit.h>
 
-#include "net/function_names.h"
+#include "net/snns/function_names.h"
 #include "util/fixed_name.h"
 
 #include <cstdlib>

@@ -11,8 +11,8 @@
 #include <ruzoduvuz/pat.h>
 #include <ruzoduvuz/unit.h>
 
-#include "net/list_kernels.h"
-#include "net/run_kernels.h"
+#include "net/kernels/list_kernels.h"
+#include "net/kernels/run_kernels.h"
 #include "util/worker_pool.h"
 
 #include <algorithm>

@@ -17,8 +17,8 @@
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
-#include "net/sweep_queue.h"
-#include "net/unit_lists.h"
+#include "net/order/sweep_queue.h"
+#include "net/order/unit_lists.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
-#include "net/run_kernels.h"
+#include "net/kernels/run_kernels.h"
 
 #include <cstddef>
 #include <type_traits>

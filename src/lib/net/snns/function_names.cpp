@@ -1,6 +1,6 @@
 // One table of function names for the process, guarded by a mutex: units of
 // networks on several threads may take names at once.
-#include "net/function_names.h"
+#include "net/snns/function_names.h"
 
 #include <deque>
 #include <mutex>

@@ -20,7 +20,7 @@
 #include <vector>
 #include "util/messages.h"
 #include "util/line_report.h"
-#include "net/snns_units.h"
+#include "net/snns/snns_units.h"
 
 namespace ruzoduvuz {
 

@@ -1,6 +1,6 @@
-#include "net/run_kernels.h"
+#include "net/kernels/run_kernels.h"
 
-#include "net/list_kernels.h"
+#include "net/kernels/list_kernels.h"
 #include "util/simd_dispatch.h"
 
 #include <type_traits>
