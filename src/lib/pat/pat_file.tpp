@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -15,6 +14,7 @@
 
 #include "ruzoduvuz/text_input.h"
 #include "util/atomic_file.h"
+#include "util/input_file.h"
 #include "util/line_report.h"
 #include "util/messages.h"
 #include "util/read_number.h"
@@ -328,8 +328,9 @@ int pat<T>::load(const char* file)
     np_ = 0;
     classes_.clear();
     message_out() << "Chargement de la base " << file << " :" << std::endl;
-    std::ifstream in(file);
-    if (!in) {
+    input_file opened(file);
+    std::istream& in = opened.stream();
+    if (!opened.is_open()) {
         message_out() << "Fichier " << file << " introuvable.\n";
         return 1;
     }

@@ -4,12 +4,12 @@
 
 #include "som/fatal.h"
 #include "util/atomic_file.h"
+#include "util/input_file.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -225,8 +225,9 @@ int Kohonen::Save(const char* name) const
 int Kohonen::Load(const char* name)
 {
     const std::string file = map_file_name(name);
-    std::ifstream is(file);
-    if (!is) {
+    input_file opened(file.c_str());
+    std::istream& is = opened.stream();
+    if (!opened.is_open()) {
         message_err() << "Kohonen::Load : Fichier " << file << " non trouve.\n";
         return 0;
     }

@@ -5,13 +5,13 @@
 #include <ruzoduvuz/text_input.h>
 
 #include "util/atomic_file.h"
+#include "util/input_file.h"
 #include "util/exact_array.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 #include "util/stream_size.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -368,12 +368,12 @@ template <class T, class U>
 int net<T, U>::load(const char* file)
 {
     message_out() << "Chargement du reseau " << file << "\n";
-    std::ifstream is(file);
-    if (!is) {
+    input_file in(file);
+    if (!in.is_open()) {
         message_out() << "Fichier " << file << " introuvable.\n";
         return 1;
     }
-    return load(is);
+    return load(in.stream());
 }
 
 template <class T, class U>
