@@ -128,7 +128,9 @@ private:
     bool fits(const VectCode& v) const;
 };
 
-/// Writes map in the text format of map files; returns os.
+/// Writes map in the text format of map files; returns os. Both operators
+/// write and read numbers in the classic "C" locale whatever the stream's own,
+/// which the stream gets back afterwards.
 std::ostream& operator<<(std::ostream& os, const Kohonen& map);
 /// Replaces map's content with the map read from is (headings found with
 /// ReadLabel); returns is, failed when values at the end could not be read.

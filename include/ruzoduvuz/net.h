@@ -102,7 +102,10 @@ public:
     /// ("Attention : ...") for special units, for functions other than the
     /// logistic and the identity, and for a number of pairs other than the
     /// announced one. save() writes the fixed subset of the format, with the
-    /// function names the units carry.
+    /// function names the units carry. Files, and a caller's streams, are
+    /// written and read in the classic "C" locale whatever the stream's own
+    /// (no decimal comma, no thousands separator); a caller's stream gets its
+    /// locale back afterwards.
     virtual int load(const char* file);
     virtual int load(std::istream& is);
     virtual int save(const char* file) const;

@@ -4,6 +4,7 @@
 
 #include "som/fatal.h"
 #include "util/atomic_file.h"
+#include "util/classic_locale.h"
 #include "util/input_file.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
@@ -127,6 +128,7 @@ private:
 
 std::ostream& operator<<(std::ostream& os, const Kohonen& map)
 {
+    const classic_locale numbers(os);
     os << "Kohonen :" << std::endl;
     os << "NDim : " << map.NDim << "\tNCDim : " << map.NCDim
        << "\tNVCode : " << map.VectCodes.size() << "\tLearnRay : " << map.LearnRay
@@ -187,6 +189,7 @@ std::istream& operator>>(std::istream& is, Kohonen& map)
 {
     // Read into a fresh map, so that a fatal condition reported by a throw
     // leaves map as it was; then take its content over.
+    const classic_locale numbers(is);
     const exceptions_pass_through pass(is);
     Kohonen read(1, 1);
     read_map(is, read);

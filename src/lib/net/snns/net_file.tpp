@@ -5,6 +5,7 @@
 #include <ruzoduvuz/text_input.h>
 
 #include "util/atomic_file.h"
+#include "util/classic_locale.h"
 #include "util/input_file.h"
 #include "util/exact_array.h"
 #include "util/read_number.h"
@@ -301,6 +302,7 @@ int net<T, U>::save(std::ostream& os, bool exact) const
         message_out() << "Stream non ouvert : ecriture impossible.\n";
         return 1;
     }
+    const classic_locale numbers(os);
     os.precision(5);
     os << "SNNS network definition file V1.4-3D\n"
           "generated at Thu May 09 10:11:49 1996\n\n"
@@ -383,6 +385,7 @@ int net<T, U>::load(std::istream& is)
         message_out() << "Stream mal ouvert : lecture impossible.\n";
         return 1;
     }
+    const classic_locale numbers(is);
     // Keyword searches and single characters must see blanks and line ends;
     // skipping is turned on only around numeric reads.
     is.unsetf(std::ios_base::skipws);
