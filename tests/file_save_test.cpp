@@ -96,6 +96,7 @@ bool save_pat_exact(const std::string& file, bool large)
 bool save_map(const std::string& file, bool large)
 {
     Kohonen map(2, 3);
+    map.AddVectCode(new VectCode{{0, 1}, {0.5, 0.25, 0.125}, 3});
     map.UserData.assign(large ? 1000 : 2, 0.1234567);
     return map.Save(file.c_str()) == 1;
 }

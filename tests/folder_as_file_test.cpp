@@ -68,7 +68,12 @@ const Case cases[] = {
     {"pat::save",
      [](const std::string& f) { return pat<double>("b", 1, 1, 1).save(f.c_str()) == 0; },
      [](const std::string& f) { return "Impossible d'ecrire " + f + ".\n"; }, none},
-    {"Kohonen::Save", [](const std::string& f) { return Kohonen(2, 2).Save(f.c_str()) == 1; },
+    {"Kohonen::Save",
+     [](const std::string& f) {
+         Kohonen map(2, 2);
+         map.AddVectCode(new VectCode{{0, 0}, {1, 1}, 0});
+         return map.Save(f.c_str()) == 1;
+     },
      none,
      [](const std::string& f) { return "Kohonen::Save : ouverture de " + f + " impossible.\n"; }},
     {"GaussNet::save", [](const std::string& f) { return GaussNet().save(f.c_str()); }, none,

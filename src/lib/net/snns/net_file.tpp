@@ -13,6 +13,8 @@
 #include "util/stream_size.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -263,6 +265,40 @@ void warn_about_units(const unit<T>* units, int count, const std::vector<int>& s
     outputs.warn(message_out(), "Out_Identity");
 }
 
+// True when text holds a line end, after which the reader would see another
+// line, or a character of stop. (A CR is read back with the rest.)
+bool breaks_line(const char* text, const char* stop = "")
+{
+    for (; *text; ++text)
+        if (*text == '\n' || std::strchr(stop, *text))
+            return true;
+    return false;
+}
+
+// Why the network cannot be written so that load() reads it back, or "":
+// a name over several lines, a unit name that would split its line's
+// columns, a bias or a weight that is not a finite number (the reader takes
+// none). Unit outputs are not read back, and may be anything.
+template <class T, class U>
+std::string unwritable(const char* name, const unit<T>* units, int nu,
+                       const neur_link<U>* lists, int nac)
+{
+    if (breaks_line(name))
+        return "Nom du reseau sur plusieurs lignes";
+    for (int i = 0; i < nu; ++i) {
+        if (breaks_line(units[i].nm(), "|"))
+            return "Nom du neurone " + std::to_string(i) + " avec \"|\" ou une fin de ligne";
+        if (!std::isfinite(units[i].bi()))
+            return "Biais non fini du neurone " + std::to_string(i);
+    }
+    for (int k = 0; k < nac; ++k)
+        for (int j = 0; j < lists[k].nl(); ++j)
+            if (!std::isfinite(lists[k].le()[j].w()))
+                return "Poids non fini du lien " + std::to_string(lists[k].le()[j].org()) +
+                       " -> " + std::to_string(lists[k].ta());
+    return "";
+}
+
 }  // namespace
 
 template <class T, class U>
@@ -300,6 +336,11 @@ int net<T, U>::save(std::ostream& os, bool exact) const
 {
     if (os.fail()) {
         message_out() << "Stream non ouvert : ecriture impossible.\n";
+        return 1;
+    }
+    const std::string refusal = unwritable(name_, u_.get(), nu_, l_.get(), nac_);
+    if (!refusal.empty()) {
+        message_out() << refusal << " : ecriture impossible.\n";
         return 1;
     }
     const classic_locale numbers(os);
