@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -98,6 +99,39 @@ TEST_F(FolderAsFile, EveryReaderAndWriterFailsWithItsMessage)
         EXPECT_EQ(messages.out(), c.out(folder));
         EXPECT_EQ(messages.err(), c.err(folder));
         EXPECT_TRUE(std::filesystem::is_directory(folder));
+    }
+}
+
+// The stream forms, given a caller's file stream opened on a folder (which
+// the system allows, refusing the reads): a failure status or a bad stream,
+// nothing thrown unless the caller asked the stream for exceptions.
+TEST_F(FolderAsFile, CallersStreamOnAFolderIsAFailedRead)
+{
+    const std::string folder = path("folder");
+    std::filesystem::create_directory(folder);
+    const std::function<bool(std::istream&)> reads[] = {
+        [](std::istream& is) { return net<double, double>().load(is) == 0; },
+        [](std::istream& is) { return mlp<double, double>().load(is) == 0; },
+        [](std::istream& is) {
+            Kohonen map(2, 2);
+            map.AddVectCode(new VectCode{{0, 0}, {1, 1}, 0});
+            is >> map;
+            return map.NDim != 2 || map.VectCodes.size() != 1;
+        },
+        [](std::istream& is) { GaussNet g; return static_cast<bool>(is >> g); },
+    };
+    for (const auto& read : reads) {
+        message_capture quiet;
+        std::ifstream is(folder);
+        ASSERT_TRUE(is.is_open());
+        bool succeeded = true;
+        EXPECT_NO_THROW(succeeded = read(is));
+        EXPECT_FALSE(succeeded);
+        EXPECT_TRUE(is.fail());
+
+        std::ifstream throwing(folder);
+        throwing.exceptions(std::ios_base::badbit);
+        EXPECT_THROW(read(throwing), std::ios_base::failure);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "som/fatal.h"
 #include "util/atomic_file.h"
+#include "util/buffer_failure.h"
 #include "util/classic_locale.h"
 #include "util/input_file.h"
 #include "util/read_number.h"
@@ -217,7 +218,7 @@ void read_map(std::istream& is, Kohonen& map)
 }  // namespace
 
 std::istream& operator>>(std::istream& is, Kohonen& map)
-{
+try {
     // Read into a fresh map, so that a fatal condition reported by a throw
     // leaves map as it was; then take its content over.
     const classic_locale numbers(is);
@@ -236,6 +237,10 @@ std::istream& operator>>(std::istream& is, Kohonen& map)
     map.DensityRay = read.DensityRay;
     map.VectCodes.swap(read.VectCodes);
     map.UserData.swap(read.UserData);
+    return is;
+} catch (const std::ios_base::failure&) {
+    // The stream's buffer refused a read: the map stays as it was.
+    buffer_failed(is);
     return is;
 }
 

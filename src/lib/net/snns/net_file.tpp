@@ -5,6 +5,7 @@
 #include <ruzoduvuz/text_input.h>
 
 #include "util/atomic_file.h"
+#include "util/buffer_failure.h"
 #include "util/classic_locale.h"
 #include "util/input_file.h"
 #include "util/exact_array.h"
@@ -421,7 +422,7 @@ int net<T, U>::load(const char* file)
 
 template <class T, class U>
 int net<T, U>::load(std::istream& is)
-{
+try {
     if (is.fail()) {
         message_out() << "Stream mal ouvert : lecture impossible.\n";
         return 1;
@@ -588,6 +589,10 @@ int net<T, U>::load(std::istream& is)
     read_skipping_blanks(is, rule);
     warn_about_units(u_.get(), nu_, special);
     return 0;
+} catch (const std::ios_base::failure&) {
+    // The stream's buffer refused a read: the network holds what was read.
+    buffer_failed(is);
+    return 1;
 }
 
 template <class T, class U>
