@@ -95,6 +95,30 @@ TEST(PropAll, PerceptronWithALinkAcrossLayersMatchesProp)
     expect_rows_of_prop(m, random_base(10, 3, 2, 31));
 }
 
+// A hidden unit that no list computes (a bias unit, say) keeps the output a
+// caller gave it and feeds it to the units it reaches, in prop_all as in
+// prop.
+TEST(PropAll, UnitThatNoListComputesFeedsItsHeldOutput)
+{
+    // Inputs 0 and 1, unit 2 without a list, 3 <- {0, 2}, output 4 <- {3, 2, 1}.
+    int targets[] = {3, 4};
+    int counts[] = {2, 3};
+    int to3[] = {0, 2}, to4[] = {3, 2, 1};
+    int* origins[] = {to3, to4};
+    network n;
+    n.init("bias", 5, 5, 2, 2, 1, 4, targets, counts, origins);
+    random_values(n, 13);
+    n.u()[2].set_o(1);
+    const pat<double> p = random_base(11, 2, 1, 17);
+    expect_rows_of_prop(n, p);
+
+    // The first hidden unit of a perceptron loses its list.
+    perceptron m = random_perceptron({2, 3, 1}, 19);
+    ASSERT_EQ(m.del_link(1, 0), 0);
+    m.u()[2].set_o(1);
+    expect_rows_of_prop(m, p);
+}
+
 // prop() takes each list as a run from its first origin and checks that as
 // it sums; origins changed in place after a first pass must still be
 // followed. prop_all reads every origin through its element, so it tells
