@@ -348,6 +348,8 @@ TEST(Score, MeansAndRateByHand)
     const score_case cases[] = {
         // Output 0.5 against 0.2 (same side of 0.5) and 0.9 (other side).
         {"one output", 1, {{0, 0.2}, {0, 0.9}}, (0.09 + 0.16) / 2, (0.3 + 0.4) / 2, 0.5},
+        // Output 0.5 counts with those below: right for targets 0 and 0.5.
+        {"one output of exactly 0.5", 1, {{0, 0}, {0, 0.5}}, 0.25 / 2, 0.5 / 2, 1},
         // Outputs (0.5, 0.75): the largest is the second.
         {"two outputs", 2, {{0, 1, 0}, {0, 0, 1}}, (0.25 + 0.5625 + 0.25 + 0.0625) / 4,
          (0.5 + 0.75 + 0.5 + 0.25) / 4, 0.5},
