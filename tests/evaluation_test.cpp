@@ -78,12 +78,19 @@ TEST(PropAll, GenericNetworkBuiltAsAPerceptronMatchesProp)
     expect_rows_of_prop(n, random_base(21, 6, 4, 5));
 }
 
+// prop() takes two lists of one length at once where the second does not
+// read the first's target. The shapes reach each case: pairs within a layer,
+// the last list alone, the last list of an odd layer and the first of the
+// next one of another length ({7, 5, 3}) and of the same length, which
+// reads the first's target ({3, 3, 3}, and {1, 1, 1} where every list is a
+// layer's last).
 TEST(PropAll, PerceptronsMatchProp)
 {
-    const std::vector<std::vector<int>> shapes = {{2, 3, 1}, {7, 5, 3}, {4, 6, 5, 2}, {3, 1}};
+    const std::vector<std::vector<int>> shapes = {{2, 3, 1},  {7, 5, 3}, {4, 6, 5, 2},
+                                                  {3, 1},     {3, 3, 3}, {1, 1, 1}};
     for (const std::vector<int>& shape : shapes) {
         const perceptron m = random_perceptron(shape, 17);
-        SCOPED_TRACE(shape.size());
+        SCOPED_TRACE(::testing::PrintToString(shape));
         expect_rows_of_prop(m, random_base(19, shape.front(), shape.back(), 23));
     }
 }
