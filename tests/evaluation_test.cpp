@@ -131,7 +131,9 @@ TEST(PropAll, UnitThatNoListComputesFeedsItsHeldOutput)
 // followed. prop_all reads every origin through its element, so it tells
 // what the graph says. Inputs 0-18, hidden 19-39, outputs 40-45: hidden
 // lists (0-20) have 19 elements, output lists (21-26) 21, so the vector
-// bodies and their tails both meet a changed origin.
+// bodies and their tails both meet a changed origin. Lists 0-19 and 21-26
+// are summed in pairs, list 20 alone; with four elements a round, elements
+// 16-18 of a hidden list and element 20 of an output list are the tails.
 TEST(PropAll, PropFollowsOriginsChangedAfterAPass)
 {
     struct change {
@@ -143,9 +145,15 @@ TEST(PropAll, PropFollowsOriginsChangedAfterAPass)
         {1, 0, 2, "the first origin moves, the run guessed from it does not end right"},
         {2, 18, 0, "the last origin goes back to the first input"},
         {3, 17, 4, "one of the last, one by one, elements"},
+        {4, 16, 2, "the first element after the vector body"},
+        {5, 16, 2, "the first element after the body, second list of a pair"},
+        {7, 18, 1, "the last element, second list of a pair"},
         {19, 10, 37, "a hidden list reads the target of the list before it"},
         {20, 10, 38, "the last hidden list reads the target of the list before it"},
+        {20, 16, 3, "the first element after the body of a list summed alone"},
+        {20, 18, 3, "the last element of a list summed alone"},
         {22, 3, 40, "an output list reads the target of the list before it"},
+        {24, 20, 26, "an output list's one element after the body"},
         {26, 0, 44, "a run from the first origin would leave the units"},
     };
     const pat<double> p = random_base(3, 19, 6, 41);
@@ -158,11 +166,13 @@ TEST(PropAll, PropFollowsOriginsChangedAfterAPass)
         element.set_or(c.origin);
         std::vector<double> out(std::size_t(p.np()) * m.no());
         ASSERT_EQ(m.prop_all(p, out.data()), 0);
+        // Every pattern's outputs after prop, one after the other; bit for bit.
+        std::vector<double> by_prop;
         for (int q = 0; q < p.np(); ++q) {
             const std::vector<double> row = outputs_after_prop(m, p, q);
-            for (int k = 0; k < m.no(); ++k)
-                ASSERT_EQ(row[k], out[q * m.no() + k]) << "pattern " << q << ", output " << k;
+            by_prop.insert(by_prop.end(), row.begin(), row.end());
         }
+        EXPECT_EQ(by_prop, out);
     }
 }
 
