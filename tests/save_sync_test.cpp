@@ -2,9 +2,10 @@
 // it over the target: after a power loss the name then gives the whole new
 // file or the old one, never a file whose bytes never reached the disk.
 //
-// This program defines fsync, fdatasync and rename itself. Its definitions
-// come before the C library's for every caller, the library included, so
-// each call is recorded before it goes on to the C library's own.
+// This program defines fsync, fdatasync and the rename calls itself. Its
+// definitions come before the C library's for every caller, the library
+// included, so each call is recorded before it goes on to the C library's
+// own.
 #include <ruzoduvuz/gaussnet.h>
 #include <ruzoduvuz/kohonen.h>
 #include <ruzoduvuz/messages.h>
@@ -14,6 +15,7 @@
 #include "files.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,8 +34,7 @@ struct call {
     enum kind { sync, rename } what;
     dev_t device;
     ino_t inode;
-    off_t size;          // sync: the file's size when it was synced
-    std::string target;  // rename: the new name
+    off_t size;  // sync: the file's size when it was synced
 };
 
 std::vector<call>* recorded = nullptr;  // while a test records
@@ -48,7 +49,15 @@ void record_sync(int fd)
 {
     struct stat st;
     if (recorded && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        recorded->push_back({call::sync, st.st_dev, st.st_ino, st.st_size, ""});
+        recorded->push_back({call::sync, st.st_dev, st.st_ino, st.st_size});
+}
+
+// from in folder, as the rename calls name it.
+void record_rename(int folder, const char* from)
+{
+    struct stat st;
+    if (recorded && fstatat(folder, from, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        recorded->push_back({call::rename, st.st_dev, st.st_ino, 0});
 }
 
 }  // namespace
@@ -70,10 +79,24 @@ extern "C" int fdatasync(int fd)
 extern "C" int rename(const char* from, const char* to) noexcept
 {
     static const auto real = c_library<int (*)(const char*, const char*)>("rename");
-    struct stat st;
-    if (recorded && lstat(from, &st) == 0)
-        recorded->push_back({call::rename, st.st_dev, st.st_ino, 0, to});
+    record_rename(AT_FDCWD, from);
     return real(from, to);
+}
+
+extern "C" int renameat(int from_folder, const char* from, int to_folder, const char* to) noexcept
+{
+    static const auto real = c_library<int (*)(int, const char*, int, const char*)>("renameat");
+    record_rename(from_folder, from);
+    return real(from_folder, from, to_folder, to);
+}
+
+extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to,
+                         unsigned flags) noexcept
+{
+    static const auto real =
+        c_library<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    record_rename(from_folder, from);
+    return real(from_folder, from, to_folder, to, flags);
 }
 
 namespace {
@@ -136,20 +159,22 @@ TEST_F(SaveSync, TemporaryFileIsSyncedWholeBeforeItIsRenamed)
             recorded = nullptr;
             ASSERT_TRUE(saved);
 
-            std::size_t renamed = calls.size();
-            for (std::size_t k = 0; k < calls.size(); ++k)
-                if (calls[k].what == call::rename && calls[k].target == file)
-                    renamed = k;
-            ASSERT_LT(renamed, calls.size()) << "no rename over the file";
-            const call& r = calls[renamed];
+            // The rename that put the saved file in place, then a sync of
+            // that file, at its final size, before it.
             struct stat st;
             ASSERT_EQ(stat(file.c_str(), &st), 0);
-            EXPECT_EQ(r.inode, st.st_ino) << "another file was renamed over it";
-
+            auto same_file = [&st](const call& c) {
+                return c.device == st.st_dev && c.inode == st.st_ino;
+            };
+            std::size_t renamed = calls.size();
+            for (std::size_t k = 0; k < calls.size(); ++k)
+                if (calls[k].what == call::rename && same_file(calls[k]))
+                    renamed = k;
+            ASSERT_LT(renamed, calls.size()) << "the file was not renamed into place";
             bool synced_whole = false;
             for (std::size_t k = 0; k < renamed; ++k)
-                synced_whole |= calls[k].what == call::sync && calls[k].device == r.device &&
-                                calls[k].inode == r.inode && calls[k].size == st.st_size;
+                synced_whole |= calls[k].what == call::sync && same_file(calls[k]) &&
+                                calls[k].size == st.st_size;
             EXPECT_TRUE(synced_whole)
                 << "the temporary file was not synced with its " << st.st_size
                 << " bytes before the rename";
