@@ -55,7 +55,7 @@ def test_weights_mark_absent_links_with_nan():
     (2, 0, np.nan, r"weights\[2, 0\] must be a number: the link exists"),
 ])
 def test_weights_refuse_values_that_do_not_match_the_links(row, col, value, message):
-    net = ruzoduvuz.Perceptron([2, 1])
+    net = ruzoduvuz.Perceptron([2, 1], random_weights=False)
     w = net.weights
     w[2, :2] = 1.0
     w[row, col] = value
