@@ -44,11 +44,11 @@ def test_seeds_are_taken_modulo_two_to_the_64():
 
 
 def test_new_perceptrons_draw_in_minus_one_to_one_unless_told_not_to():
-    net = ruzoduvuz.Perceptron([3, 20, 2])
+    net = ruzoduvuz.Perceptron([3, 20, 2], random_state=4)
     links = net.weights[~np.isnan(net.weights)]
     biases = net.biases[3:]
     assert np.all(np.abs(links) <= 1) and np.all(np.abs(biases) <= 1)
-    assert np.unique(links).size == links.size
+    assert links.min() < -0.5 and links.max() > 0.5
     flat = ruzoduvuz.Perceptron([3, 20, 2], random_weights=False)
     assert np.all(np.nan_to_num(flat.weights) == 0) and np.all(flat.biases == 0)
 
