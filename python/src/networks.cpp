@@ -307,11 +307,11 @@ void bind_networks(py::module_& m)
         .def_static("load", &load<network>, py::arg("path"),
                     "Reads an SNNS network file. OSError when it cannot be read, FormatError "
                     "when it is not a network file.")
-        .def("save", &save, py::arg("path"), py::arg("exact") = false,
-             "Writes the network as an SNNS network file: reals with 5 significant digits, "
-             "or with exact, the shortest text that reads back to the same value (a network "
-             "saved so computes the same bits once loaded). OSError when it cannot be "
-             "written.")
+        .def("save", &save, py::arg("path"), py::arg("exact") = true,
+             "Writes the network as an SNNS network file: reals in the shortest text that "
+             "reads back to the same value (a network saved so computes the same bits once "
+             "loaded), or with 5 significant digits, as the simulator writes them, when "
+             "exact is False. OSError when it cannot be written.")
         .def_property_readonly(
             "name", [](const network& n) { return py::bytes(n.nm()).attr("decode")("latin-1"); },
             "The network's name.")
