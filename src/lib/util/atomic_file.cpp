@@ -201,14 +201,19 @@ public:
         // The owner goes first, as changing it may clear the set-id bits.
         // Only a privileged process may give a file away (EPERM otherwise):
         // then the new file is ours, in the file's group where we may set
-        // it (a member of the group may).
+        // it (a member of the group may), and without the set-id bits,
+        // which belonged to the old owner.
+        mode_t mode = st.st_mode & 07777;
         if (error_ == 0 && fchown(fd_, st.st_uid, st.st_gid) != 0) {
             if (errno != EPERM)
                 error_ = errno;
             else if (fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM)
                 error_ = errno;
+            mode &= ~mode_t(06000);
         }
-        if (error_ == 0 && fchmod(fd_, st.st_mode & 07777) != 0)
+        // Called after the last write, which would clear the set-id bits
+        // of a writer without privileges.
+        if (error_ == 0 && fchmod(fd_, mode) != 0)
             error_ = errno;
         return error_ == 0;
     }
