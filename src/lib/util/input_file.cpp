@@ -1,5 +1,7 @@
 #include "util/input_file.h"
 
+#include <ruzoduvuz/messages.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,18 @@
 #include <streambuf>
 
 namespace ruzoduvuz {
+
+namespace {
+
+// Why the calling thread's last file read by name could not be read.
+thread_local int load_error = 0;
+
+}  // namespace
+
+int last_load_error()
+{
+    return load_error;
+}
 
 // A buffered reader over a file descriptor that it owns. Its failures are
 // kept, never thrown: a failed read is the end of the stream. One character
@@ -40,7 +54,7 @@ protected:
             n = ::read(fd_, buffer_ + 1, sizeof buffer_ - 1);
         while (n < 0 && errno == EINTR);
         if (n < 0 && error_ == 0)
-            error_ = errno;
+            error_ = load_error = errno;
         if (n <= 0) {
             setg(buffer_ + (keep ? 0 : 1), buffer_ + 1, buffer_ + 1);
             return traits_type::eof();
@@ -97,15 +111,16 @@ input_file::input_file(const char* path) : stream_(nullptr)
 {
     stream_.imbue(std::locale::classic());
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    load_error = 0;
     if (fd < 0) {
-        open_error_ = errno;
+        open_error_ = load_error = errno;
         stream_.setstate(std::ios_base::badbit);
         return;
     }
     struct stat st;
     const bool known = fstat(fd, &st) == 0;
     if (!known || S_ISDIR(st.st_mode)) {
-        open_error_ = known ? EISDIR : errno;
+        open_error_ = load_error = known ? EISDIR : errno;
         ::close(fd);
         stream_.setstate(std::ios_base::badbit);
         return;

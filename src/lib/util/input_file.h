@@ -15,7 +15,9 @@ namespace ruzoduvuz {
 // system refuses to read one; a read that fails later ends the stream as the
 // end of the file would, and read_error() then tells it. The stream reads in
 // the classic "C" locale, can seek when the file can, and has exceptions()
-// off.
+// off. Every opening sets the calling thread's last_load_error() (messages.h):
+// the reason of a failed opening, 0 otherwise, then the reason of a failed
+// read.
 class input_file {
 public:
     explicit input_file(const char* path);
