@@ -55,9 +55,10 @@ bool may_follow(const std::string& folder, const struct stat& link)
 }
 
 // Where a save to path should go. Follows symbolic links one by one to the
-// file they name, where the kernel would follow them; a link kept in /proc (the links of /dev/stdout and
-// /proc/self/fd) names an open file rather than a place, so it is written in
-// place, as is anything that is not a regular file.
+// file they name, where the kernel would follow them; a link kept in /proc
+// (the links of /dev/stdout and /proc/self/fd) names an open file rather
+// than a place, so it is written in place, as is anything that is not a
+// regular file.
 struct destination {
     enum { replace, in_place, error } how;
     std::string file;        // replace: the name to rename over
