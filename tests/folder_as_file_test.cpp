@@ -7,6 +7,7 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
+#include <ruzoduvuz/text_input.h>
 
 #include "files.h"
 #include "message_capture.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -119,6 +121,16 @@ TEST_F(FolderAsFile, CallersStreamOnAFolderIsAFailedRead)
             return map.NDim != 2 || map.VectCodes.size() != 1;
         },
         [](std::istream& is) { GaussNet g; return static_cast<bool>(is >> g); },
+        [](std::istream& is) { return cherche(&is, "x") == 0; },
+        [](std::istream& is) {
+            char label[256] = "Kohonen";
+            return ReadLabel(is, label) == 1;
+        },
+        [](std::istream& is) { return ReadInt(is) != 0; },
+        [](std::istream& is) {
+            const std::unique_ptr<char[]> line(ReadLine(is));
+            return line != nullptr;
+        },
     };
     for (const auto& read : reads) {
         message_capture quiet;
