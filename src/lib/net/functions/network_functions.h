@@ -13,7 +13,6 @@
 #include "util/messages.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -112,51 +111,6 @@ int plan_functions(const unit<T>* units, int nu, const neur_link<U>* lists, int 
     misplaced.write("hors des sorties qui ne nourrissent aucun neurone");
     untrainable.write("sans derivee : apprentissage impossible");
     return kept.empty() && misplaced.empty() && untrainable.empty() ? 0 : 1;
-}
-
-// The output of unit t of net input s and bias b, outside the plain path;
-// a softmax unit keeps x until normalise_softmax.
-template <class T, class Logistic>
-inline T unit_output(const unit_functions& f, int t, T s, T b, Logistic logistic)
-{
-    const act_function act = f.act[t];
-    const T a = activate(act, s, b, logistic);
-    return act == act_function::softmax ? a : apply_output(f.out[t], a);
-}
-
-// The softmax over the units of f.softmax, whose values (got by get(u),
-// stored by set(u, v)) hold their net inputs, then their output functions.
-template <class T, class Get, class Set>
-void normalise_softmax(const unit_functions& f, Get get, Set set)
-{
-    if (f.softmax.empty())
-        return;
-    T top = get(f.softmax[0]);
-    for (const int u : f.softmax)
-        top = std::max(top, get(u));
-    T sum = 0;
-    for (const int u : f.softmax) {
-        const T e = std::exp(get(u) - top);
-        set(u, e);
-        sum += e;
-    }
-    for (const int u : f.softmax)
-        set(u, apply_output(f.out[u], get(u) / sum));
-}
-
-// The derivative training takes for a unit of functions act and out whose
-// output is o; net_input() gives s, the weighted sum of its list as the
-// pass made it, called only where the activation cannot be told from o.
-template <class T, class Logistic, class NetInput>
-T unit_slope(act_function act, out_function out, T o, T b, Logistic logistic,
-             NetInput net_input)
-{
-    if (act == act_function::softmax)
-        return T(1);  // with cross-entropy, the error term is t - o itself
-    if (out == out_function::identity && !act_entries[int(act)].needs_net_input)
-        return derive(act, T(0), o);
-    const T s = net_input();
-    return derive(act, s + b, activate(act, s, b, logistic));
 }
 
 }  // namespace ruzoduvuz
