@@ -83,7 +83,15 @@ double output(out_function f, double a);
 
 #ifndef RUZODUVUZ_NO_GLOBAL_NAMES
 using ruzoduvuz::act_function;
+using ruzoduvuz::act_function_named;
+using ruzoduvuz::activation;
+using ruzoduvuz::derivative;
 using ruzoduvuz::out_function;
+using ruzoduvuz::out_function_named;
+using ruzoduvuz::output;
+using ruzoduvuz::short_name;
+using ruzoduvuz::snns_name;
+using ruzoduvuz::trainable;
 #endif
 
 #endif
