@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -651,6 +654,83 @@ TEST(FunctionLayers, PerceptronLayersTakeTheirFunctionsInOneCall)
     EXPECT_EQ(m.u()[5].act(), A::elliott);
     EXPECT_EQ(m.u()[5].out(), O::identity);
     EXPECT_EQ(m.u()[7].act(), A::softmax);
+}
+
+// ---- files ----
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A file in the simulator's layout: loaded quietly, saved with its
+// functions (the names come back with the reader's leading blank, the
+// numbers in save's own form), and computed as its functions say.
+template <class Network>
+void check_file(const char* name, const double* in, const std::vector<double>& want)
+{
+    const std::string path = std::string(RUZODUVUZ_FIXTURES "/") + name + ".net";
+    Network n;
+    {
+        std::ifstream file(path);
+        cout_capture text;
+        ASSERT_EQ(n.load(file), 0) << name;
+        EXPECT_EQ(text.str(), "") << name;
+    }
+    std::ostringstream saved;
+    ASSERT_EQ(n.save(saved), 0);
+    EXPECT_EQ(saved.str(), file_text(std::string(RUZODUVUZ_FIXTURES "/") + name + "_saved.net"))
+        << name;
+    const double targets[3] = {0, 0, 0};
+    pat<double> p("p", 0, 2, n.no());
+    p.add(in, targets);
+    ASSERT_EQ(n.prop(p, 0), 0) << name;
+    for (int o = 0; o < n.no(); ++o)
+        EXPECT_DOUBLE_EQ(n.u()[n.fo() + o].o(), want[o]) << name << " output " << o;
+}
+
+TEST(FunctionFiles, TanhHiddenIdentityOutputsAreComputedAndSaved)
+{
+    const double in[2] = {2, 0.5};  // the first input clipped to 1
+    const double h1 = std::tanh(-1.25 + 0.25 + 0.375), h2 = std::tanh(1.25 + 0.125 - 0.25);
+    const double h3 = 1 - 1;  // Act_Identity ignores the bias
+    const std::vector<double> want = {0.75 * h1 - 0.25 * h2 - 1.25 * h3,
+                                      -0.5 * h1 + 1.25 * h2 + 0.25 * h3 + 0.375};
+    check_file<network>("snns_tanh_identity", in, want);
+    check_file<perceptron>("snns_tanh_identity", in, want);
+}
+
+TEST(FunctionFiles, TheLibrarysOwnFunctionsAreComputedAndSaved)
+{
+    const double in[2] = {1, -2};
+    // hid1 = relu(-1.125) = 0; hid2 = leaky_relu(1.25) clipped to 1.
+    const double e[3] = {std::exp(1.0), std::exp(0.5), std::exp(-0.875)};
+    const double sum = e[0] + e[1] + e[2];
+    const std::vector<double> want = {e[0] / sum, e[1] / sum, e[2] / sum};
+    check_file<network>("snns_own_functions", in, want);
+    check_file<perceptron>("snns_own_functions", in, want);
+}
+
+TEST(FunctionFiles, KeptFunctionsWarnAtLoadAndAreWrittenBack)
+{
+    std::string text = file_text(RUZODUVUZ_FIXTURES "/snns_tanh_identity.net");
+    const auto at = text.find("Act_IdentityPlusBias");
+    text.replace(at, 20, "Act_Product         ");
+    const auto table = text.find("Act_TanH");
+    text.replace(table, 8, "Act_LogisticTbl");
+    std::istringstream file(text);
+    network n;
+    cout_capture out;
+    ASSERT_EQ(n.load(file), 0);
+    EXPECT_EQ(out.str(),
+              "Attention : Act_LogisticTbl calculee comme Act_Logistic, unites du fichier : 3-4.\n"
+              "Attention : Act_Product gardee mais non calculee, unites du fichier : 7.\n");
+    EXPECT_STREQ(n.act_func(6), "Act_Product");
+    std::ostringstream saved;
+    ASSERT_EQ(n.save(saved), 0);
+    EXPECT_NE(saved.str().find("| Act_Product |"), std::string::npos);
+    EXPECT_NE(saved.str().find("| Act_LogisticTbl |"), std::string::npos);
 }
 
 }  // namespace
