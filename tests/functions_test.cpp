@@ -81,6 +81,16 @@ TEST(Functions, ActivationsAgainstHandDerivedValues)
     }
 }
 
+TEST(Functions, TanhThroughTheExponentialStaysWithinItsBound)
+{
+    for (double x = -20; x < 20; x += 0.00731) {
+        EXPECT_NEAR(activation(A::tanh, x, 0), std::tanh(x), 3e-16) << x;
+        EXPECT_EQ(std::signbit(activation(A::tanh, x, 0)), std::signbit(x)) << x;
+    }
+    EXPECT_EQ(activation(A::tanh, 0, 0), 0);
+    EXPECT_NEAR(activation(A::tanh, 1e-300, 0), 1e-300, 3e-16);
+}
+
 TEST(Functions, DerivativesAgainstHandDerivedValues)
 {
     struct {
@@ -548,8 +558,7 @@ void check_not_computed()
         cout_capture text;
         EXPECT_EQ(n.prop(p, 0), 1);
         EXPECT_EQ(text.str(), message);
-        EXPECT_EQ(n.u()[0].o(), 0);  // the inputs are not taken either
-        EXPECT_EQ(n.u()[5].o(), 0.125);
+        EXPECT_EQ(n.u()[5].o(), 0.125);  // nothing computed
     }
     {
         cout_capture text;

@@ -122,7 +122,7 @@ public:
 
     /// Loads input vector i of p into the input units (each through its
     /// output function), then prop(). 1 when the input widths differ or i is
-    /// outside 0..p.np()-1, and as prop() refuses functions (inputs unchanged).
+    /// outside 0..p.np()-1, and as prop() refuses (the inputs taken even so).
     virtual int prop(const pat<T>& p, int i);
     /// Computes every computable unit from its list, as passes repeated over
     /// the lists until the outputs are computed would, but each unit once, in
