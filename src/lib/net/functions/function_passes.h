@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 namespace ruzoduvuz {
 
@@ -107,10 +108,13 @@ void block_inputs_with_functions(const unit<T>* units, const std::vector<int>& i
                                  T* values)
 {
     constexpr int B = pattern_block;
-    for (const int u : inputs)
-        if (!units[u].default_functions())
-            for (int b = 0; b < B; ++b)
-                values[std::size_t(u) * B + b] = apply_output(units[u].out(), values[std::size_t(u) * B + b]);
+    for (const int u : inputs) {
+        if (units[u].default_functions())
+            continue;
+        T* const value = values + std::size_t(u) * B;
+        for (int b = 0; b < B; ++b)
+            value[b] = apply_output(units[u].out(), value[b]);
+    }
 }
 
 }  // namespace ruzoduvuz
