@@ -663,6 +663,10 @@ TEST(FunctionLayers, PerceptronLayersTakeTheirFunctionsInOneCall)
     EXPECT_EQ(m.u()[5].act(), A::elliott);
     EXPECT_EQ(m.u()[5].out(), O::identity);
     EXPECT_EQ(m.u()[7].act(), A::softmax);
+    std::ostringstream saved;
+    ASSERT_EQ(m.save(saved), 0);
+    EXPECT_NE(saved.str().find("|  1, 0, 0 | Act_Elliott ||\n"), std::string::npos);
+    EXPECT_NE(saved.str().find("|  3, 0, 0 | Act_SoftmaxNorm ||\n"), std::string::npos);
 }
 
 // ---- files ----
