@@ -8,13 +8,13 @@
 #include <ruzoduvuz/pat.h>
 
 #include "capture.h"
+#include "files.h"
 #include "fixed_seed.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <functional>
 #include <limits>
@@ -671,12 +671,6 @@ TEST(FunctionLayers, PerceptronLayersTakeTheirFunctionsInOneCall)
 
 // ---- files ----
 
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A file in the simulator's layout: loaded quietly, saved with its
 // functions (the names come back with the reader's leading blank, the
 // numbers in save's own form), and computed as its functions say.
@@ -693,7 +687,7 @@ void check_file(const char* name, const double* in, const std::vector<double>& w
     }
     std::ostringstream saved;
     ASSERT_EQ(n.save(saved), 0);
-    EXPECT_EQ(saved.str(), file_text(std::string(RUZODUVUZ_FIXTURES "/") + name + "_saved.net"))
+    EXPECT_EQ(saved.str(), read_file(std::string(RUZODUVUZ_FIXTURES "/") + name + "_saved.net"))
         << name;
     const double targets[3] = {0, 0, 0};
     pat<double> p("p", 0, 2, n.no());
@@ -727,7 +721,7 @@ TEST(FunctionFiles, TheLibrarysOwnFunctionsAreComputedAndSaved)
 
 TEST(FunctionFiles, KeptFunctionsWarnAtLoadAndAreWrittenBack)
 {
-    std::string text = file_text(RUZODUVUZ_FIXTURES "/snns_tanh_identity.net");
+    std::string text = read_file(RUZODUVUZ_FIXTURES "/snns_tanh_identity.net");
     const auto at = text.find("Act_IdentityPlusBias");
     text.replace(at, 20, "Act_Product         ");
     const auto table = text.find("Act_TanH");
