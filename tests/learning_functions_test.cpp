@@ -6,14 +6,19 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
+#include <ruzoduvuz/simd.h>
 
 #include <gtest/gtest.h>
 
+#include "fixed_seed.h"
 #include "message_capture.h"
 
 #include <array>
+#include <sstream>
+#include <string>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -432,6 +437,164 @@ TEST(LearningFunction, WeightDecayRemovesSmallLinks)
     EXPECT_EQ(n.nl(), 4);
     EXPECT_EQ(n.nlink(2), 1);
     EXPECT_DOUBLE_EQ(weight(n, 2, 0), 0.015625);
+}
+
+}  // namespace
+
+namespace {
+
+// A 3-5-2 perceptron with weights drawn from a fixed seed, and a base of 100
+// patterns drawn with it: more blocks than the largest thread count but one.
+struct drawn_problem {
+    network n;
+    pat<double> p{"p", 100, 3, 2};
+    drawn_problem()
+    {
+        const fixed_seed_source seed;
+        int sizes[] = {3, 5, 2};
+        n.pmc("d", 3, sizes);
+        n.rand_w(-1, 1);
+        for (int q = 0; q < p.np(); ++q) {
+            for (int k = 0; k < 3; ++k)
+                p.vi()[q][k] = (draw() % 1000) / 500.0 - 1;
+            p.vo()[q][0] = p.vi()[q][0] * p.vi()[q][1] > 0 ? 1 : 0;
+            p.vo()[q][1] = p.vi()[q][2] > 0.2 ? 1 : 0;
+        }
+    }
+    static unsigned draw()
+    {
+        static unsigned x = 12345;
+        x = x * 1103515245u + 12345u;
+        return x >> 8;
+    }
+};
+
+// The functions that update after the whole base give the same bits on any
+// number of threads and at every vector level.
+TEST(LearningThreads, SameBitsForAnyThreadCountAndLevel)
+{
+    const drawn_problem problem;
+    const learning_function functions[] = {
+        learning_function("BackpropBatch", {2, 0.05}),
+        learning_function("Rprop", {0.1, 50, 4}),
+        learning_function("Quickprop", {0.5, 1.75, 0.0001, 0.05}),
+        learning_function("SCG", {0, 0, 0.05, 0}),
+    };
+    const simd_level kept = simd_level_in_use();
+    for (const learning_function& f : functions) {
+        SCOPED_TRACE(f.name());
+        std::vector<double> expected;
+        for (const simd_level level : {simd_level::baseline, simd_level::avx2, simd_level::avx512}) {
+            if (!set_simd_level(level))
+                continue;
+            for (const int threads : {1, 2, 3, 8, 64}) {
+                network n = problem.n;
+                n.set_learning_function(f);
+                double error = 0;
+                training_options options;
+                options.threads = threads;
+                ASSERT_EQ(n.train(problem.p, 15, 0, &error, {}, options), 0);
+                std::vector<double> got = parameters(n);
+                got.push_back(error);
+                if (expected.empty())
+                    expected = got;
+                EXPECT_EQ(got, expected) << threads << " threads at " << simd_level_name(level);
+            }
+        }
+    }
+    set_simd_level(kept);
+}
+
+// Shuffled presentation draws from the system generator: the same seed, the
+// same run; another order than the base's.
+TEST(LearningThreads, ShuffledOrderFollowsTheSystemGenerator)
+{
+    const drawn_problem problem;
+    training_options shuffled;
+    shuffled.shuffle = true;
+    auto run = [&](const training_options& options) {
+        network n = problem.n;
+        n.set_learning_function(learning_function("Std_Backpropagation", {0.5, 0}));
+        srand(7);
+        EXPECT_EQ(n.train(problem.p, 3, 0, nullptr, {}, options), 0);
+        return parameters(n);
+    };
+    EXPECT_EQ(run(shuffled), run(shuffled));
+    EXPECT_NE(run(shuffled), run(training_options()));
+}
+
+}  // namespace
+
+namespace {
+
+// The network file's learning function line: read on load (usual
+// parameters, since files hold none), written back by save; a name the
+// library does not know is kept with one warning.
+TEST(LearningFiles, TheFileNamesTheFunctionBothWays)
+{
+    const char* const names[] = {"Std_Backpropagation", "BackpropMomentum", "BackpropBatch",
+                                 "BackpropWeightDecay", "Rprop", "Quickprop", "SCG",
+                                 "Backprop_threaded"};
+    network original = two_two_one<network>(0.5, -0.5);
+    std::ostringstream written;
+    ASSERT_EQ(original.save(written), 0);
+    const std::string standard = "learning function : Std_Backpropagation\n";
+    ASSERT_NE(written.str().find(standard), std::string::npos);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::string text = written.str();
+        text.replace(text.find(standard), standard.size(),
+                     std::string("learning function   : ") + name + "  \r\n");
+        for (const bool layered : {false, true}) {
+            std::istringstream in(text);
+            perceptron layered_network;
+            network plain;
+            network& n = layered ? static_cast<network&>(layered_network) : plain;
+            n.set_learning_function(learning_function("Rprop", {1, 2, 3}));
+            message_capture out;
+            ASSERT_EQ(n.load(in), 0);
+            EXPECT_EQ(n.learning_function(), learning_function(name));
+            const bool known = n.learning_function().kind() != learning_kind::unknown;
+            EXPECT_EQ(out.out(), known ? ""
+                                       : std::string("Attention : fonction d'apprentissage ") +
+                                             name +
+                                             " inconnue, gardee pour l'ecriture ; "
+                                             "l'apprentissage la refusera.\n");
+            std::ostringstream again;
+            ASSERT_EQ(n.save(again), 0);
+            const std::string line = std::string("\n\n\nlearning function : ") + name +
+                                     "\nupdate function : Topological_Order\n";
+            EXPECT_NE(again.str().find(line), std::string::npos) << again.str();
+        }
+    }
+}
+
+// A copy takes the function but not its state; assignment drops the state.
+TEST(LearningFiles, CopiesTakeTheFunctionAndStartAfresh)
+{
+    const pat<double> p = base({{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}});
+    network trained = two_two_one<network>(0.3, -0.2);
+    trained.set_learning_function(learning_function("Rprop", {0.1, 50, 0}));
+    ASSERT_EQ(trained.train(p, 5, 0, nullptr), 0);
+    network copy(trained);
+    network assigned;
+    assigned = trained;
+    network reset = trained;
+    EXPECT_EQ(copy.learning_function(), trained.learning_function());
+    EXPECT_EQ(assigned.learning_function(), trained.learning_function());
+    reset.reset_learning_state();
+    for (network* n : {&trained, &copy, &assigned, &reset})
+        ASSERT_EQ(n->train(p, 5, 0, nullptr), 0);
+    EXPECT_EQ(parameters(copy), parameters(reset));
+    EXPECT_EQ(parameters(assigned), parameters(reset));
+    EXPECT_NE(parameters(trained), parameters(reset));
+    // Other parameters for the same function keep the state; another function drops it.
+    network same = two_two_one<network>(0.3, -0.2);
+    same.set_learning_function(learning_function("Rprop", {0.1, 50, 0}));
+    ASSERT_EQ(same.train(p, 5, 0, nullptr), 0);
+    same.set_learning_function(learning_function("Rprop", {0.1, 50, 0, 1}));
+    ASSERT_EQ(same.train(p, 5, 0, nullptr), 0);
+    EXPECT_EQ(parameters(same), parameters(trained));
 }
 
 }  // namespace
