@@ -176,6 +176,32 @@ TYPED_TEST(OneStep, MatchesTheFormulasWorkedOutByHand)
     }
 }
 
+// Each unit's own derivative: tanh hidden units (output 0 at net input 0,
+// derivative 1) and an identity output (bias ignored, derivative 1). Pattern
+// (1, 0) -> 1, w42 = 0.5, w43 = -0.5: o = 0, d = 1, delta4 = 1, e2 = 0.5,
+// delta2 = 0.5; the links into 4 come from outputs 0 and stay.
+TYPED_TEST(OneStep, EachUnitUsesItsOwnDerivative)
+{
+    TypeParam n = two_two_one<TypeParam>(0.5, -0.5);
+    ASSERT_EQ(n.u()[2].set_act_func("Act_TanH"), 0);
+    ASSERT_EQ(n.u()[3].set_act_func("Act_TanH"), 0);
+    ASSERT_EQ(n.u()[4].set_act_func("Act_Identity"), 0);
+    n.set_learning_function(learning_function("Std_Backpropagation", {1, 0}));
+    double error = 0;
+    ASSERT_EQ(n.train(base({{1, 0, 1}}), 1, 0, &error), 0);
+    EXPECT_DOUBLE_EQ(error, 1);
+    EXPECT_DOUBLE_EQ(n.u()[4].bi(), 1);
+    EXPECT_DOUBLE_EQ(weight(n, 4, 2), 0.5);
+    EXPECT_DOUBLE_EQ(n.u()[2].bi(), 0.5);
+    EXPECT_DOUBLE_EQ(weight(n, 2, 0), 0.5);
+    EXPECT_DOUBLE_EQ(n.u()[3].bi(), -0.5);
+    // A function training cannot follow is refused, naming its units.
+    ASSERT_EQ(n.u()[3].set_act_func("Act_Signum"), 0);
+    message_capture out;
+    EXPECT_EQ(n.train(base({{1, 0, 1}}), 1, 0, nullptr), 1);
+    EXPECT_NE(out.out().find("Act_Signum"), std::string::npos) << out.out();
+}
+
 // Two patterns (0, 0) -> 1 on the network of zero weights: each gives
 // delta4 = 0.125 and nothing to the hidden units (their weights to 4 are 0).
 // On-line, the second pattern sees the first's step; in a batch both see the

@@ -34,10 +34,13 @@ int mlp<T, U>::train(const pat<T>& p, int ncyc, int verbose, T* err,
                              order.data(), this->nac_ > 0 ? this->nac_ : 0);
         return true;
     };
+    unit_functions functions;
+    if (plan_functions(this->u_.get(), this->nu_, this->l_.get(), this->nac_, true, functions))
+        return 1;
     if (verbose)
         message_out() << "Apprentissage du perceptron multi-couches " << this->nm() << "..."
                       << std::endl;
-    return run_training(*this, this->learning_, this->function_, p, ncyc, verbose, err,
+    return run_training(*this, this->learning_, this->function_, functions, p, ncyc, verbose, err,
                         on_cycle, options, plan,
                         [](T s, T bias) { return capped_logistic(s, bias); });
 }

@@ -12,6 +12,7 @@
 #include "net/kernels/block_evaluation.h"
 #include "net/kernels/list_kernels.h"
 #include "net/kernels/run_kernels.h"
+#include "net/functions/function_passes.h"
 #include "net/learning/derivative.h"
 #include "net/learning/training_layout.h"
 #include "util/simd_dispatch.h"
@@ -36,21 +37,26 @@ struct error_rule {
 };
 
 /// The forward pass of one pattern: its inputs into values, then every
-/// trained list's target made by activation(net input, bias). values holds
+/// trained list's target made by its functions (layout.functions), or by
+/// logistic(net input, bias) when every unit has the defaults. values holds
 /// nu values; units no trained list computes keep what they hold.
-template <class T, class U, class Activation>
+template <class T, class U, class Logistic>
 void forward(const training_layout& layout, const unit<T>* units, const neur_link<U>* lists,
-             const T* in, T* values, Activation activation)
+             const T* in, T* values, Logistic logistic)
 {
-    for (std::size_t k = 0; k < layout.inputs.size(); ++k)
-        values[layout.inputs[k]] = in[k];
-    for (const trained_list& t : layout.lists) {
-        const neur_link<U>& list = lists[t.list];
-        const T s = t.first >= 0 ? weighted_sum_of_run<T>(list.le(), list.nl(),
-                                                          static_cast<const T*>(values + t.first))
-                                 : weighted_sum<T>(list.le(), list.nl(), values);
-        values[t.target] = activation(s, units[t.target].bi());
+    const unit_functions* const f = layout.functions;
+    for (std::size_t k = 0; k < layout.inputs.size(); ++k) {
+        const int u = layout.inputs[k];
+        values[u] = f ? input_output(units[u], in[k]) : in[k];
     }
+    for (const trained_list& t : layout.lists) {
+        const T s = net_input(t, lists, values);
+        const T b = units[t.target].bi();
+        values[t.target] = f ? unit_output(*f, t.target, s, b, logistic) : logistic(s, b);
+    }
+    if (f)
+        normalise_softmax<T>(
+            *f, [&](int u) { return values[u]; }, [&](int u, T v) { values[u] = v; });
 }
 
 /// The backward pass of the pattern whose forward pass left values, towards
@@ -60,9 +66,10 @@ void forward(const training_layout& layout, const unit<T>* units, const neur_lin
 /// through the weights as they stand, then step(t, delta) called, which may
 /// change that list's weights. error holds nu values. Returns the sum of
 /// (t - o)^2 over the outputs not skipped.
-template <class T, class U, class Step>
-double backward(const training_layout& layout, const neur_link<U>* lists, const T* values,
-                const T* wanted, T* error, error_rule rule, Step step)
+template <class T, class U, class Logistic, class Step>
+double backward(const training_layout& layout, const unit<T>* units, const neur_link<U>* lists,
+                const T* values, const T* wanted, T* error, error_rule rule, Logistic logistic,
+                Step step)
 {
     std::fill_n(error, layout.nu, T(0));
     double sum = 0;
@@ -73,16 +80,16 @@ double backward(const training_layout& layout, const neur_link<U>* lists, const 
     }
     for (std::size_t i = layout.lists.size(); i-- > 0;) {
         const trained_list& t = layout.lists[i];
-        const double a = values[t.target];
         double delta;
         if (t.column >= 0) {
-            const double d = wanted[t.column] - a;
+            const double d = wanted[t.column] - values[t.target];
             if (std::abs(d) <= rule.dmax)
                 continue;
             sum += d * d;
-            delta = d * (activation_derivative(a) + rule.flat);
+            delta = d * (unit_derivative(layout, t, units, lists, values, logistic) + rule.flat);
         } else {
-            delta = (activation_derivative(a) + rule.flat) * error[t.target];
+            delta = (unit_derivative(layout, t, units, lists, values, logistic) + rule.flat) *
+                    error[t.target];
         }
         if (t.feeds) {
             const lelm<U>* const links = lists[t.list].le();
@@ -167,8 +174,8 @@ public:
                 with_simd([&] {
                     for (int q = b * block_; q < end; ++q) {
                         forward(layout, units, lists, p.vi()[q], values, activation);
-                        error += backward(layout, lists, values, p.vo()[q], terms, rule,
-                                          [&](const trained_list& t, double delta) {
+                        error += backward(layout, units, lists, values, p.vo()[q], terms, rule,
+                                          activation, [&](const trained_list& t, double delta) {
                                               add_gradient(t, lists, values, delta, sum);
                                           });
                     }

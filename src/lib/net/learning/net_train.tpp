@@ -38,10 +38,13 @@ int net<T, U>::train(const pat<T>& p, int ncyc, int verbose, T* err,
                              static_cast<int>(order.lists.size()));
         return true;
     };
+    unit_functions functions;
+    if (plan_functions(u_.get(), nu_, l_.get(), nac_, true, functions))
+        return 1;
     if (verbose)
         message_out() << "Apprentissage du reseau " << name_ << "...\n";
     auto logistic = [](T s, T bias) { return T(1) / (T(1) + std::exp(-s - bias)); };
-    return run_training(*this, learning_, function_, p, ncyc, verbose, err, on_cycle, options,
+    return run_training(*this, learning_, function_, functions, p, ncyc, verbose, err, on_cycle, options,
                         plan, logistic);
 }
 

@@ -9,6 +9,8 @@
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
+#include "net/functions/network_functions.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -25,6 +27,8 @@ struct trained_list {
 
 struct training_layout {
     int nu = 0;
+    /// Each unit's functions, or null when every unit has the defaults.
+    const unit_functions* functions = nullptr;
     /// The lists trained, in the order of the forward pass.
     std::vector<trained_list> lists;
     /// inputs[k]: the unit that takes input value k.

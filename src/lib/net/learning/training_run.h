@@ -56,20 +56,26 @@ void remove_small_links(net<T, U>& n, double wmin)
         n.del_le(ta, org);
 }
 
-/// ncyc cycles of f over p on n, the state f carries held in held. plan(layout)
+/// ncyc cycles of f over p on n, the state f carries held in held, functions
+/// the units' functions as plan_functions found them (the network's
+/// structure changes only where weight decay removes links, which leaves the
+/// units as they are). plan(layout)
 /// makes the layout of n's trained lists, or returns false (with its
 /// message) when it cannot; activation(net input, bias) is a unit's output.
 /// *err gets the last cycle's error; on_cycle as in net::train. 0, or 1 when
 /// plan refuses.
 template <class T, class U, class Plan, class Activation>
 int run_training(net<T, U>& n, std::unique_ptr<learning_state>& held,
-                 const learning_function& f, const pat<T>& p, int ncyc, int verbose, T* err,
+                 const learning_function& f, const unit_functions& functions, const pat<T>& p,
+                 int ncyc, int verbose, T* err,
                  const std::function<bool(int, T)>& on_cycle, const training_options& options,
                  Plan plan, Activation activation)
 {
     training_layout layout;
     if (!plan(layout))
         return 1;
+    auto with_functions = [&] { layout.functions = functions.plain ? nullptr : &functions; };
+    with_functions();
     learning_state* state = &state_for(held, f, layout);
     const int np = p.np() > 0 ? p.np() : 0;
     const training_progress progress(ncyc, verbose);
@@ -98,8 +104,9 @@ int run_training(net<T, U>& n, std::unique_ptr<learning_state>& held,
             for (int i = 0; i < np; ++i) {
                 const int q = order[i];
                 forward(layout, units, lists, p.vi()[q], values.data(), activation);
-                error += backward(layout, lists, values.data(), p.vo()[q], terms.data(),
-                                  function.rule(), [&](const trained_list& t, double delta) {
+                error += backward(layout, units, lists, values.data(), p.vo()[q], terms.data(),
+                                  function.rule(), activation,
+                                  [&](const trained_list& t, double delta) {
                                       function.step(t, delta, values.data(), units, lists);
                                   });
             }
@@ -145,6 +152,7 @@ int run_training(net<T, U>& n, std::unique_ptr<learning_state>& held,
                 remove_small_links(n, function.wmin);
                 if (!plan(layout))
                     return 1;
+                with_functions();
                 state = &state_for(held, f, layout);
                 values.assign(values.size(), T(0));
                 take_outputs();
