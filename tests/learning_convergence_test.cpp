@@ -97,15 +97,17 @@ TEST(LearningConvergence, EachFunctionReachesItsTargetInTime)
     const problem problems[] = {xor_problem(), encoder_problem(), spirals_problem()};
     // Measured: Std_Backpropagation 211, 136, 62 cycles; BackpropMomentum
     // 56, 41, 58; BackpropBatch 199, 135, 2337; BackpropWeightDecay 213, 136,
-    // 66; Rprop 30, 33, 197; Quickprop 53, 21, 530; SCG 10, 20, 83. The
-    // bounds leave half as much again.
+    // 66; Rprop 30, 33, 197; Quickprop 61, 27, 458; SCG 10, 20, 91. The
+    // bounds leave about half as much again. (Quickprop at a larger rate
+    // reaches the spirals' target too, but how soon swings with the last
+    // bits of the sums.)
     const convergence_case cases[] = {
         {learning_function("Std_Backpropagation", {2, 0}), 320, 210, 100},
         {learning_function("BackpropMomentum", {0.5, 0.9, 0.1, 0}), 90, 70, 90},
         {learning_function("BackpropBatch", {8, 0}), 300, 210, 3500},
         {learning_function("BackpropWeightDecay", {2, 0.00001, 0, 0}), 320, 210, 100},
         {learning_function("Rprop", {0.1, 50, 0}), 45, 50, 300},
-        {learning_function("Quickprop", {0.5, 1.75, 0.0001, 0}), 80, 35, 800},
+        {learning_function("Quickprop", {0.1, 1.75, 0.0001, 0}), 95, 45, 700},
         {learning_function("SCG", {0, 0, 0, 0}), 15, 30, 125},
     };
     for (const convergence_case& c : cases) {

@@ -142,7 +142,7 @@ public:
     /// threads threads (below 1 counts as 1).
     base_gradient(int np, std::size_t size, int nu, int threads)
         : np_(np > 0 ? np : 0),
-          block_(std::max(8, (np_ + 63) / 64)),
+          block_(std::max(8, (np_ + 15) / 16)),
           blocks_((np_ + block_ - 1) / block_),
           workers_(std::max(1, std::min(threads, blocks_))),
           size_(size),
@@ -184,16 +184,25 @@ public:
             }
         };
         run(work);
-        std::fill_n(g, size_, 0.0);
+        // The blocks' sums added in block order, each worker taking its own
+        // slice of the parameters.
+        const std::size_t slice = (size_ + std::size_t(workers_) - 1) / std::size_t(workers_);
+        const std::function<void(int)> add = [&](int worker) {
+            const std::size_t begin = std::min(size_, slice * std::size_t(worker));
+            const std::size_t end = std::min(size_, begin + slice);
+            std::fill(g + begin, g + end, 0.0);
+            for (int b = 0; b < blocks_; ++b) {
+                const double* const sum = sums_.data() + std::size_t(b) * size_;
+                with_simd([&] {
+                    for (std::size_t i = begin; i < end; ++i)
+                        g[i] += sum[i];
+                });
+            }
+        };
+        run(add);
         double error = 0;
-        for (int b = 0; b < blocks_; ++b) {
-            const double* const sum = sums_.data() + std::size_t(b) * size_;
-            with_simd([&] {
-                for (std::size_t i = 0; i < size_; ++i)
-                    g[i] += sum[i];
-            });
+        for (int b = 0; b < blocks_; ++b)
             error += errors_[b];
-        }
         return error;
     }
 
