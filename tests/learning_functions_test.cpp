@@ -12,6 +12,8 @@
 
 #include "fixed_seed.h"
 #include "message_capture.h"
+#include "net/learning/quickprop.h"
+#include "net/learning/rprop.h"
 
 #include <array>
 #include <sstream>
@@ -621,6 +623,60 @@ TEST(LearningFiles, CopiesTakeTheFunctionAndStartAfresh)
     same.set_learning_function(learning_function("Rprop", {0.1, 50, 0, 1}));
     ASSERT_EQ(same.train(p, 5, 0, nullptr), 0);
     EXPECT_EQ(parameters(same), parameters(trained));
+}
+
+}  // namespace
+
+namespace {
+
+// The per-parameter rules of Rprop and Quickprop, case by case.
+TEST(LearningRules, RpropStepCases)
+{
+    ruzoduvuz::rprop_state state;
+    const ruzoduvuz::rprop r(learning_function("Rprop", {0.1, 0.15, 0}), state);
+    struct {
+        const char* what;
+        double s, step, last;
+        double change, step_after;
+    } const cases[] = {
+        {"start, slope negative", -2, 0.1, 0, 0.1, 0.1},
+        {"start, slope positive", 3, 0.1, 0, -0.1, 0.1},
+        {"slope 0 repeats the last change", 0, 0.1, -0.1, -0.1, 0.1},
+        {"same sign grows by 1.2", -2, 0.1, 0.1, 0.12, 0.12},
+        {"same sign grows to the maximum", 2, 0.14, -0.14, -0.15, 0.15},
+        {"sign change halves and stands still", 2, 0.1, 0.1, 0, 0.05},
+        {"sign change halves to 1e-6 at least", -2, 1.5e-6, -1.5e-6, 0, 1e-6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        double step = c.step;
+        EXPECT_DOUBLE_EQ(r.change(c.s, step, c.last), c.change);
+        EXPECT_DOUBLE_EQ(step, c.step_after);
+    }
+}
+
+TEST(LearningRules, QuickpropStepCases)
+{
+    ruzoduvuz::quickprop_state state;
+    const ruzoduvuz::quickprop q(learning_function("Quickprop", {0.5, 1.75, 0, 0}), state);
+    const double shrink = 1.75 / 2.75;
+    struct {
+        const char* what;
+        double s, sp, dp;
+        double change;
+    } const cases[] = {
+        {"no last step: the gradient step", -0.4, -1, 0, 0.2},
+        {"quadratic step, slope still downhill", -0.2, -1, 0.1, 0.1 + -0.2 / (-1 + 0.2) * 0.1},
+        {"quadratic step past the minimum", 0.2, -1, 0.1, 0.2 / (-1 - 0.2) * 0.1},
+        {"capped at mu times the last", -0.9, -1, 0.1, 0.45 + 1.75 * 0.1},
+        {"the cap's bound itself", shrink * -1, -1, 0.1, -0.5 * shrink * -1 + 1.75 * 0.1},
+        {"mirror: quadratic step", 0.2, 1, -0.1, -0.1 + 0.2 / (1 - 0.2) * -0.1},
+        {"mirror: capped", 0.9, 1, -0.1, -0.45 + 1.75 * -0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(q.change(c.s, c.sp, c.dp), c.change);
+    }
 }
 
 }  // namespace
