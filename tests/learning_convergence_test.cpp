@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "fixed_seed.h"
+#include "learning_problems.h"
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -28,45 +28,17 @@ struct problem {
 
 problem xor_problem()
 {
-    problem p{"xor", {2, 2, 1}, pat<double>("xor", 4, 2, 1), 0.04, 2};
-    for (int q = 0; q < 4; ++q) {
-        p.base.vi()[q][0] = q & 1;
-        p.base.vi()[q][1] = q >> 1;
-        p.base.vo()[q][0] = (q & 1) ^ (q >> 1);
-    }
-    return p;
+    return {"xor", {2, 2, 1}, learning_problems::xor_base(), 0.04, 2};
 }
 
 problem encoder_problem()
 {
-    problem p{"encoder", {4, 2, 4}, pat<double>("encoder", 4, 4, 4), 0.16, 1};
-    for (int q = 0; q < 4; ++q)
-        for (int k = 0; k < 4; ++k)
-            p.base.vi()[q][k] = p.base.vo()[q][k] = q == k;
-    return p;
+    return {"encoder", {4, 2, 4}, learning_problems::encoder_base(), 0.16, 1};
 }
 
-// 200 points on two arms half a turn apart, as the examples draw them, from
-// a generator of the test's own.
 problem spirals_problem()
 {
-    problem p{"spirals", {2, 16, 1}, pat<double>("spirals", 200, 2, 1), 4, 1};
-    unsigned state = 12345;
-    auto uniform = [&] {
-        state = state * 1103515245u + 12345u;
-        return ((state >> 8) & 0xFFFF) / 65536.0;
-    };
-    const double pi = std::acos(-1.0);
-    for (int q = 0; q < 200; ++q) {
-        const int arm = q % 2;
-        const double t = uniform();
-        const double a = 2 * pi * t + arm * pi;
-        const double r = 0.15 + 0.8 * t;
-        p.base.vi()[q][0] = r * std::cos(a) + 0.03 * (uniform() - 0.5);
-        p.base.vi()[q][1] = r * std::sin(a) + 0.03 * (uniform() - 0.5);
-        p.base.vo()[q][0] = arm;
-    }
-    return p;
+    return {"spirals", {2, 16, 1}, learning_problems::spirals_base(), 4, 1};
 }
 
 // Cycles until the error is at most the problem's target, or -1.

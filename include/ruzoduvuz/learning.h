@@ -16,8 +16,8 @@ namespace ruzoduvuz {
 ///   flat-spot constant c added to every derivative;
 /// - BackpropBatch [eta, dmax]: one step per cycle along the mean gradient;
 /// - BackpropWeightDecay [eta, d, wmin, dmax]: on-line, every weight and bias
-///   decayed by d times itself; links whose weight falls below wmin in size
-///   are removed;
+///   decayed by d times itself; links whose weight is below wmin in size at
+///   the end of a cycle are removed (and the lists they leave empty);
 /// - Rprop [delta0, deltamax, alpha]: per cycle, sign-driven step sizes (0
 ///   gives 0.001 and 2.0; decay 10^-alpha, none for alpha 0);
 /// - Quickprop [eta, mu, nu, dmax]: per cycle, the quadratic step capped at

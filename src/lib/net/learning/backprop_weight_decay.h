@@ -1,8 +1,8 @@
 // BackpropWeightDecay [eta, d, wmin, dmax]: after each pattern, every
 // trained parameter w becomes w + (eta delta x (origin's output, 1 for a
 // bias) - d w), the decay taken on the value before the step. Links whose
-// weight is then below wmin in size are removed once the pattern is done
-// (the caller does that: it changes the network's structure).
+// weight is below wmin in size are removed at the end of the cycle (the
+// caller does that: it changes the network's structure).
 #ifndef RUZODUVUZ_NET_LEARNING_BACKPROP_WEIGHT_DECAY_H
 #define RUZODUVUZ_NET_LEARNING_BACKPROP_WEIGHT_DECAY_H
 
