@@ -100,10 +100,11 @@ net_score<double> score(const network& n, py::handle inputs, py::handle targets,
 // library's call and returns its status; callback(cycle, error) returning
 // False stops the run. An exception raised by the callback, or by a signal
 // handler (KeyboardInterrupt), stops it too and is raised again once the
-// library has returned. The error of each cycle, as an array.
+// library has returned. random_state seeds the draws of the call (see
+// randomize). The error of each cycle, as an array.
 template <class Run>
 array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
-                 py::object callback, Run run)
+                 py::object callback, const py::object& random_state, Run run)
 {
     if (cycles < 0)
         throw py::value_error("cycles must not be negative");
@@ -130,6 +131,7 @@ array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
         }
         return false;
     };
+    random_state_scope draws(random_state);
     const int status =
         call([&] { return run(*d.base, std::function<bool(int, double)>(on_cycle)); });
     if (failure)
@@ -162,7 +164,8 @@ learning_function learning_function_arg(const std::string& method, py::handle pa
 // at that rate. With method: that learning function from now on.
 array train(network& n, py::handle data, py::handle targets, int cycles,
             std::optional<double> rate, std::optional<std::string> method, py::handle params,
-            int threads, bool shuffle, py::object callback, bool verbose)
+            int threads, bool shuffle, py::object callback, bool verbose,
+            const py::object& random_state)
 {
     if (rate && (method || !params.is_none()))
         throw py::type_error("rate is on-line back-propagation's; a method takes params");
@@ -173,7 +176,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles,
     if (method)
         n.set_learning_function(learning_function_arg(*method, params));
     const int shown = verbose ? 1 : 0;
-    return run_cycles(n, data, targets, cycles, callback,
+    return run_cycles(n, data, targets, cycles, callback, random_state,
                       [&](const patterns& base, const std::function<bool(int, double)>& on) {
                           double err = 0;
                           if (rate)
@@ -190,6 +193,14 @@ py::tuple learning_function_of(const network& n)
     const learning_function& f = n.learning_function();
     return py::make_tuple(f.name(), py::tuple(py::cast(std::vector<double>(
                                         f.parameters().begin(), f.parameters().end()))));
+}
+
+// Draws every weight and bias in [low, high], the seeds from random_state
+// when it is given.
+void randomize(network& n, double low, double high, const py::object& random_state)
+{
+    random_state_scope draws(random_state);
+    call([&] { n.rand_w(low, high); });
 }
 
 // The (nu, nu) matrix W[target, origin], NaN where there is no link.
@@ -350,11 +361,11 @@ void bind_networks(py::module_& m)
         .def_static("load", &load<network>, py::arg("path"),
                     "Reads an SNNS network file. OSError when it cannot be read, FormatError "
                     "when it is not a network file.")
-        .def("save", &save, py::arg("path"), py::arg("exact") = false,
-             "Writes the network as an SNNS network file: reals with 5 significant digits, "
-             "or with exact, the shortest text that reads back to the same value (a network "
-             "saved so computes the same bits once loaded). OSError when it cannot be "
-             "written.")
+        .def("save", &save, py::arg("path"), py::arg("exact") = true,
+             "Writes the network as an SNNS network file: reals in the shortest text that "
+             "reads back to the same value (a network saved so computes the same bits once "
+             "loaded), or with 5 significant digits, as the simulator writes them, when "
+             "exact is False. OSError when it cannot be written.")
         .def_property_readonly(
             "name", [](const network& n) { return py::bytes(n.nm()).attr("decode")("latin-1"); },
             "The network's name.")
@@ -372,26 +383,26 @@ void bind_networks(py::module_& m)
         .def_property("weights", &weights, &set_weights,
                       "Weights as a matrix W[target, origin] of shape (n_units, n_units), "
                       "NaN where there is no link. Setting it requires NaN exactly there.")
-        .def(
-            "randomize",
-            [](network& n, double low, double high) { call([&] { n.rand_w(low, high); }); },
-            py::arg("low") = -1.0, py::arg("high") = 1.0,
-            "Draws every weight and bias in [low, high] (the generator reseeded first, "
-            "from the seed set by seed()).")
+        .def("randomize", &randomize, py::arg("low") = -1.0, py::arg("high") = 1.0,
+             py::kw_only(), py::arg("random_state") = py::none(),
+             "Draws every weight and bias in [low, high] (the generator reseeded first, "
+             "from the stream of seeds begun by seed(), or by random_state: an int or a "
+             "numpy.random.Generator for this call alone).")
         .def("train", &train, py::arg("data"), py::arg("targets") = py::none(), py::kw_only(),
              py::arg("cycles"), py::arg("rate") = py::none(), py::arg("method") = py::none(),
              py::arg("params") = py::none(), py::arg("threads") = 1,
              py::arg("shuffle") = false, py::arg("callback") = py::none(),
-             py::arg("verbose") = false,
+             py::arg("verbose") = false, py::arg("random_state") = py::none(),
              "Trains over data (a PatternBase, or inputs (n, n_inputs) with targets (n, "
              "n_outputs)) for cycles cycles. With rate: on-line back-propagation at that "
-             "rate, the patterns of each cycle in a random order; returns the summed "
+             "rate, the patterns of each cycle in a random order (drawn as randomize draws, "
+             "random_state included); returns the summed "
              "absolute output error of each cycle. Otherwise with the learning function "
              "method (\"Rprop\", \"SCG\", \"Quickprop\", \"BackpropBatch\", "
              "\"BackpropMomentum\", \"BackpropWeightDecay\", \"Std_Backpropagation\") "
              "and its params in the simulator's order (its usual ones when None), which the "
              "network keeps, or without method the network's own learning_function; the "
-             "patterns in their order unless shuffle; threads share out the functions that "
+             "patterns in their order unless shuffle (drawn the same way); threads share out the functions that "
              "step once per cycle, the same bits for any count. Returns the summed squared "
              "error of each cycle. callback(cycle, error), when given, is called after each "
              "cycle; returning False stops the run. ValueError for an unknown method, "
@@ -435,14 +446,21 @@ void bind_networks(py::module_& m)
                                     "A layered perceptron: layer 0 the inputs, the last "
                                     "layer the outputs, every unit of a layer linked to every "
                                     "unit of the previous one.")
-        .def(py::init([](const std::vector<int>& sizes, const std::string& name) {
+        .def(py::init([](const std::vector<int>& sizes, const std::string& name,
+                         bool random_weights, const py::object& random_state) {
                  std::vector<int> s = sizes_arg(sizes);
-                 return std::make_unique<perceptron>(name.c_str(), static_cast<int>(s.size()),
-                                                     s.data());
+                 auto p = std::make_unique<perceptron>(name.c_str(),
+                                                       static_cast<int>(s.size()), s.data());
+                 if (random_weights)
+                     randomize(*p, -1.0, 1.0, random_state);
+                 return p;
              }),
-             py::arg("sizes"), py::arg("name") = "",
+             py::arg("sizes"), py::arg("name") = "", py::kw_only(),
+             py::arg("random_weights") = true, py::arg("random_state") = py::none(),
              "A fully connected perceptron of the given layer sizes (at least 2 layers of at "
-             "least 1 unit), weights and biases 0. Units are named \"Unite <k>\".")
+             "least 1 unit), units named \"Unite <k>\". Its weights and biases are drawn "
+             "in [-1, 1] as randomize() draws them (random_state included), or are all 0 "
+             "with random_weights=False.")
         .def_static("load", &load<perceptron>, py::arg("path"),
                     "Reads an SNNS network file and finds its layers. OSError when it cannot "
                     "be read, FormatError when it is not a layered network.")
