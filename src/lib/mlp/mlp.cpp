@@ -7,6 +7,7 @@
 #include "mlp/mlp_learn.tpp"
 #include "mlp/mlp_train.tpp"
 #include "mlp/mlp_eval.tpp"
+#include "mlp/mlp_functions.tpp"
 
 namespace ruzoduvuz {
 
