@@ -55,7 +55,11 @@ report confusion(const ruzoduvuz::mlp<double, double>& n, const ruzoduvuz::pat<d
     } else {
         for (int k = n.fo(), m = 0; k < n.nu() && m < no; ++k)
             if (n.u()[k].t() == 2) {
-                names.push_back(latin1_to_utf8(n.u()[k].nm()));
+                // The reader keeps the blanks of the file's name column.
+                std::string name = n.u()[k].nm();
+                name.erase(0, name.find_first_not_of(' '));
+                name.erase(name.find_last_not_of(' ') + 1);
+                names.push_back(latin1_to_utf8(name));
                 ++m;
             }
     }
