@@ -1,6 +1,7 @@
 // Networks written as C functions: compiled as a user would compile them,
 // they give the library's outputs to the bit, on every fixture network (as
 // read by the generic reader and by the perceptron's) and on random shapes.
+#include <ruzoduvuz/functions.h>
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
 
@@ -154,6 +155,42 @@ TEST_F(CExportTest, GenericNetworksAndExtremeValuesGiveTheLibrarysBits)
     expect_same_bits(net<double, double>(m), base, "extreme_generic");
 }
 
+// Every function the library computes, in hidden and output layers, with
+// every output function, inputs through output functions too, and a softmax
+// over the outputs; as perceptrons (loops) and generic networks.
+TEST_F(CExportTest, EveryComputedFunctionGivesTheLibrarysBits)
+{
+    const int shape[] = {3, 6, 4};
+    const int outs = int(out_function::kept);
+    for (int f = 0; f < int(act_function::kept); ++f) {
+        const act_function act = act_function(f);
+        mlp<double, double> m("functions", 3, shape);
+        random_values(m, 20 + f);
+        for (int k = 0; k < m.nu(); ++k) {
+            unit<double>& u = m.u()[k];
+            const out_function out = out_function((k + f) % outs);
+            if (k < 3) {
+                ASSERT_EQ(u.set_out_func(out_function(k % outs)), 0);
+                continue;
+            }
+            // The softmax only where it may stand: on the outputs.
+            const bool output = k >= 9;
+            ASSERT_EQ(u.set_act_func(act == act_function::softmax && !output ? act_function::tanh
+                                                                             : act),
+                      0);
+            ASSERT_EQ(u.set_out_func(out), 0);
+        }
+        // Inputs of a wider range, so that the clips and the signs bite.
+        pat<double> base = random_base(23, 3, 4, 40 + f);
+        for (int i = 0; i < base.np(); ++i)
+            for (int j = 0; j < 3; ++j)
+                base.vi()[i][j] *= 3;
+        const std::string stem = std::string("f_") + short_name(act);
+        expect_same_bits(m, base, stem);
+        expect_same_bits(net<double, double>(m), base, stem + "_generic");
+    }
+}
+
 TEST_F(CExportTest, RefusesWhatCannotBeWritten)
 {
     message_capture messages;
@@ -179,6 +216,14 @@ TEST_F(CExportTest, RefusesWhatCannotBeWritten)
     EXPECT_EQ(looped.write_c(none, "f"), 1);
     EXPECT_EQ(none.str(), "");
     EXPECT_EQ(messages.out(), "Le reseau est boucle: je ne sais pas calculer les sorties.\n");
+    // A function kept from a file but not computed: refused as prop refuses it.
+    net<double, double> kept(n);
+    ASSERT_EQ(kept.u()[2].set_act_func("Act_ART1_NC"), 0);
+    messages.clear();
+    EXPECT_EQ(kept.write_c(none, "f"), 1);
+    EXPECT_EQ(none.str(), "");
+    EXPECT_EQ(messages.out(),
+              "Fonction Act_ART1_NC non calculee par la bibliotheque, neurones : 2.\n");
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
 #include "functions.h"
 
+#include <ruzoduvuz/functions.h>
+
 namespace tool {
 
-// The library computes its own two functions; any other name a file gives
-// is kept and written back, and computed as those.
+// The library computes every function of its table; any other name a file
+// gives is kept and written back, and a network that uses it is refused.
 bool activation_computed(const char* name)
 {
-    return name == nullptr;
+    return ruzoduvuz::act_function_named(name) != ruzoduvuz::act_function::kept;
 }
 
 bool output_computed(const char* name)
 {
-    return name == nullptr;
+    return ruzoduvuz::out_function_named(name) != ruzoduvuz::out_function::kept;
 }
 
 }  // namespace tool

@@ -10,7 +10,7 @@ constexpr const char* own_activation = "Act_Logistic";
 constexpr const char* own_output = "Out_Identity";
 
 /// Whether the library computes the activation (output) function a unit
-/// carries; null stands for the library's own.
+/// carries (by its SNNS name; null stands for the library's own).
 bool activation_computed(const char* name);
 bool output_computed(const char* name);
 

@@ -166,7 +166,12 @@ TEST_F(ProgramTest, InfoTellsEachKindOfFile)
                      "warnings: []\n");
     EXPECT_EQ(o.err, "");
 
-    const outcome all = run("info --json " + fixtures + "/snns_v21_functions.net " + fixtures +
+    // A function the library keeps but does not compute.
+    std::string functions = read_file(fixtures + "/snns_v21_functions.net");
+    for (std::size_t at; (at = functions.find("Act_TanH")) != std::string::npos;)
+        functions.replace(at, 8, "Act_Product");
+    write("product.net", functions);
+    const outcome all = run("info --json product.net " + fixtures +
                             "/snns_v42_classes.pat xor.csv m.koh g.gauss");
     ASSERT_EQ(all.status, 0) << all.err;
     std::istringstream lines(all.out);
@@ -175,12 +180,13 @@ TEST_F(ProgramTest, InfoTellsEachKindOfFile)
         r.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(r[0]["kind"], "SNNS network");
-    EXPECT_EQ(r[0]["layers"][1]["functions"][0]["activation"], "Act_TanH");
+    EXPECT_EQ(r[0]["layers"][1]["functions"][0]["activation"], "Act_Product");
     EXPECT_EQ(r[0]["layers"][1]["functions"][0]["status"], "only kept");
     EXPECT_EQ(r[0]["layers"][2]["functions"][0]["output"], "Out_Clip_01");
-    EXPECT_EQ(r[0]["warnings"].size(), 2u);
-    EXPECT_EQ(r[0]["warnings"][0],
-              "Attention : Act_TanH calculee comme Act_Logistic, unites du fichier : 3-4.");
+    EXPECT_EQ(r[0]["layers"][2]["functions"][0]["status"], "computed");
+    EXPECT_EQ(r[0]["warnings"],
+              nlohmann::json({"Attention : Act_Product gardee mais non calculee, unites du "
+                              "fichier : 3-4."}));
     EXPECT_EQ(r[1]["kind"], "SNNS patterns");
     EXPECT_EQ(r[1]["classes"], nlohmann::json({{"no", 2}, {"yes", 1}}));
     EXPECT_EQ(r[2]["kind"], "table");
@@ -448,6 +454,11 @@ TEST_F(ProgramTest, ExportCGivesTheLibrarysBits)
     expect_refusal("export-c xor.net -o bad.c --name 9lives", "Nom de fonction C invalide : 9lives.");
     expect_refusal("export-c " + fixtures + "/mlp_hidden_loop.net -o loop.c", "Reseau boucle.");
     expect_refusal("export-c xor.pat -o p.c", "is not an SNNS network file");
+    std::string functions = read_file(fixtures + "/snns_v21_functions.net");
+    functions.replace(functions.find("Act_TanH"), 8, "Act_Product");
+    write("product.net", functions);
+    expect_refusal("export-c product.net -o p.c",
+                   "Fonction Act_Product non calculee par la bibliotheque");
 }
 
 }  // namespace

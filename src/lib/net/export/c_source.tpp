@@ -5,6 +5,7 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 
+#include "net/functions/network_functions.h"
 #include "net/kernels/block_evaluation.h"
 #include "net/order/prop_order.h"
 #include "util/messages.h"
@@ -57,6 +58,17 @@ std::string comment_text(const char* name)
     return text;
 }
 
+// The output function on the C expression a.
+std::string c_output(const std::string& a, out_function f)
+{
+    switch (f) {
+    case out_function::clip_01: return a + " < 0.0 ? 0.0 : " + a + " > 1.0 ? 1.0 : " + a;
+    case out_function::clip_11: return a + " < -1.0 ? -1.0 : " + a + " > 1.0 ? 1.0 : " + a;
+    case out_function::threshold_05: return a + " < 0.5 ? 0.0 : 1.0";
+    default: return a;
+    }
+}
+
 // The four partial sums of a list as the library makes them: element j
 // goes to sum j % 4, each sum starting from 0 and adding in list order.
 template <class U>
@@ -70,27 +82,90 @@ void write_partial_sums(std::ostream& c, const lelm<U>* links, int n)
     }
 }
 
-const char* const sum_of_sums = "((s0 + s1) + (s2 + s3))";
+// The statements that give a unit its output from its net input: the
+// partial sums s0..s3 made, s their sum, b its bias (a constant or a table
+// entry), each function's formula as function_table.h computes it, with
+// the network's own logistic (the perceptron caps its exponent at 700).
+// A softmax unit keeps x, normalised once every unit is computed. uses
+// gathers the variables the statements need.
+struct c_variables {
+    bool x = false;
+};
 
-// The target's output from its net input: the generic network's logistic,
-// or the perceptron's, whose exponent is capped at 700.
-void write_activation(std::ostream& c, const std::string& target, const std::string& bias,
-                      bool capped)
+void write_unit_output(std::ostream& c, act_function act, out_function out,
+                       const std::string& target, const std::string& b, bool capped,
+                       const std::string& indent, c_variables& uses)
 {
-    if (capped)
-        c << "    x = -" << sum_of_sums << " - " << bias << ";\n"
-          << "    if (x > 700.0)\n        x = 700.0;\n"
-          << "    " << target << " = 1.0 / (exp(x) + 1.0);\n";
-    else
-        c << "    " << target << " = 1.0 / (1.0 + exp(-" << sum_of_sums << " - " << bias
-          << "));\n";
+    c << indent << "s = (s0 + s1) + (s2 + s3);\n";
+    auto logistic = [&](const char* after) {
+        if (capped) {
+            uses.x = true;
+            c << indent << "x = -s - " << b << ";\n"
+              << indent << "if (x > 700.0)\n" << indent << "    x = 700.0;\n"
+              << indent << "a = 1.0 / (exp(x) + 1.0)" << after << ";\n";
+        } else {
+            c << indent << "a = 1.0 / (1.0 + exp(-s - " << b << "))" << after << ";\n";
+        }
+    };
+    auto with_x = [&](const std::string& formula) {
+        uses.x = true;
+        c << indent << "x = s + " << b << ";\n" << indent << "a = " << formula << ";\n";
+    };
+    switch (act) {
+    case act_function::logistic:
+    case act_function::logistic_table: logistic(""); break;
+    case act_function::log_sym: logistic(" - 0.5"); break;
+    case act_function::identity: c << indent << "a = s;\n"; break;
+    case act_function::identity_plus_bias:
+    case act_function::softmax: with_x("x"); break;
+    case act_function::tanh: with_x("tanh(x)"); break;
+    case act_function::tanh_half:
+        with_x("x < -9.0 ? -9.0 : x > 9.0 ? 9.0 : x");
+        c << indent << "a = tanh(a / 2.0);\n";
+        break;
+    case act_function::elliott: with_x("x / (1.0 + fabs(x))"); break;
+    case act_function::signum: c << indent << "a = s > 0.0 ? 1.0 : -1.0;\n"; break;
+    case act_function::signum0:
+        c << indent << "a = s > 0.0 ? 1.0 : s < 0.0 ? -1.0 : 0.0;\n";
+        break;
+    case act_function::step: c << indent << "a = s > 0.0 ? 1.0 : 0.0;\n"; break;
+    case act_function::perceptron:
+        c << indent << "a = s >= " << b << " ? 1.0 : 0.0;\n";
+        break;
+    case act_function::exponential:
+        uses.x = true;
+        c << indent << "x = " << b << " + s;\n" << indent << "a = exp(-x * x / 2.0);\n";
+        break;
+    case act_function::sinus: c << indent << "a = sin(0.1 * (" << b << " + s));\n"; break;
+    case act_function::exp_unit: with_x("exp(-x < 700.0 ? -x : 700.0)"); break;
+    case act_function::relu: with_x("x > 0.0 ? x : 0.0"); break;
+    case act_function::leaky_relu: with_x("x > 0.0 ? x : 0.01 * x"); break;
+    case act_function::kept: break;  // refused before
+    }
+    c << indent << target << " = " << (act == act_function::softmax ? "a" : c_output("a", out))
+      << ";\n";
 }
 
-// Lists from..to-1 (in array order) whose targets are consecutive units
-// and whose origins are the same run of consecutive units, a run that none
-// of the targets is in: one layer of a perceptron, computed by a loop.
+// The functions of unit t (the defaults on a network that has only those).
+struct unit_pair {
+    act_function act;
+    out_function out;
+    bool operator==(const unit_pair& o) const { return act == o.act && out == o.out; }
+};
+
+unit_pair functions_of(const unit_functions& f, int t)
+{
+    if (f.plain)
+        return {act_function::logistic, out_function::identity};
+    return {f.act[t], f.out[t]};
+}
+
+// Lists from..to-1 (in array order) whose targets are consecutive units of
+// the same functions and whose origins are the same run of consecutive
+// units, a run that none of the targets is in: one layer of a perceptron,
+// computed by a loop.
 template <class U>
-bool dense_block(const neur_link<U>* lists, int from, int to)
+bool dense_block(const neur_link<U>* lists, const unit_functions& f, int from, int to)
 {
     const int n = lists[from].nl();
     if (n == 0 || to - from < 2)
@@ -100,7 +175,8 @@ bool dense_block(const neur_link<U>* lists, int from, int to)
     if (t0 < first + n && first < t0 + (to - from))
         return false;
     for (int k = from; k < to; ++k) {
-        if (lists[k].ta() != t0 + (k - from) || lists[k].nl() != n)
+        if (lists[k].ta() != t0 + (k - from) || lists[k].nl() != n ||
+            !(functions_of(f, lists[k].ta()) == functions_of(f, t0)))
             return false;
         for (int j = 0; j < n; ++j)
             if (lists[k].le()[j].org() != first + j)
@@ -109,21 +185,22 @@ bool dense_block(const neur_link<U>* lists, int from, int to)
     return true;
 }
 
-// The longest dense block of lists that starts at from (at least from + 1).
+// The end of the longest dense block of lists that starts at from (at
+// least from + 1).
 template <class U>
-int dense_block_end(const neur_link<U>* lists, int nac, int from)
+int dense_block_end(const neur_link<U>* lists, const unit_functions& f, int nac, int from)
 {
     int end = from + 1;
-    while (end < nac && dense_block(lists, from, end + 1))
+    while (end < nac && dense_block(lists, f, from, end + 1))
         ++end;
     return end;
 }
 
 // A layer as tables of weights and biases and a loop over its units, with
-// the sums and activation of write_partial_sums and write_activation.
+// the sums of write_partial_sums and the output of write_unit_output.
 template <class T, class U>
 void write_dense_block(std::ostream& c, const unit<T>* units, const neur_link<U>* lists,
-                       int from, int to)
+                       const unit_functions& f, int from, int to, c_variables& uses)
 {
     const int n = lists[from].nl();
     const int first = lists[from].le()[0].org();
@@ -157,13 +234,9 @@ void write_dense_block(std::ostream& c, const unit<T>* units, const neur_link<U>
     for (int k = 0; k < 3; ++k)
         if (n % 4 > k)
             c << "            s" << k << " += in[j + " << k << "] * w[i][j + " << k << "];\n";
-    std::ostringstream activation;
-    write_activation(activation, "out[i]", "b[i]", true);
-    // Indented twice more, inside the loop.
-    std::string body = activation.str();
-    for (std::size_t at = 0; at < body.size(); at = body.find('\n', at) + 1)
-        body.insert(at, "        ");
-    c << body << "        }\n    }\n";
+    const unit_pair pair = functions_of(f, t0);
+    write_unit_output(c, pair.act, pair.out, "out[i]", "b[i]", true, "            ", uses);
+    c << "        }\n    }\n";
 }
 
 }  // namespace
@@ -179,6 +252,10 @@ int net<T, U>::write_c(std::ostream& os, const char* function_name) const
     const auto* const perceptron = dynamic_cast<const mlp<T, U>*>(this);
     const unit<T>* const units = u_.get();
     const neur_link<U>* const lists = l_.get();
+    // Refused as propagation refuses: functions it does not compute.
+    unit_functions f;
+    if (plan_functions(units, nu_, lists, nac_, false, f))
+        return 1;
     // What prop() computes: a perceptron every list in array order, a
     // generic network the lists its plan gives.
     std::vector<int> order;
@@ -199,6 +276,50 @@ int net<T, U>::write_c(std::ostream& os, const char* function_name) const
             inputs.push_back(i);
     const std::vector<int> outputs = output_columns(units, nu_, no_);
 
+    // The statements first, to know which variables they use.
+    std::ostringstream body;
+    c_variables uses;
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        const std::string value = "inputs[" + std::to_string(k) + "]";
+        body << "    o[" << inputs[k] << "] = "
+             << (units[inputs[k]].default_functions() ? value
+                                                      : c_output(value, units[inputs[k]].out()))
+             << ";\n";
+    }
+    for (std::size_t at = 0; at < order.size();) {
+        const int k = order[at];
+        const int end = perceptron ? dense_block_end(lists, f, nac_, k) : k + 1;
+        if (end - k > 1) {
+            write_dense_block(body, units, lists, f, k, end, uses);
+            at += std::size_t(end - k);
+            continue;
+        }
+        const int t = lists[k].ta();
+        body << "    /* unit " << t << " */\n";
+        write_partial_sums(body, lists[k].le(), lists[k].nl());
+        const unit_pair pair = functions_of(f, t);
+        write_unit_output(body, pair.act, pair.out, "o[" + std::to_string(t) + "]",
+                          c_constant(units[t].bi()), perceptron != nullptr, "    ", uses);
+        ++at;
+    }
+    if (!f.softmax.empty()) {
+        // The output units normalised together, from the largest net input.
+        body << "    /* softmax */\n    top = o[" << f.softmax[0] << "];\n";
+        for (const int u : f.softmax)
+            body << "    if (top < o[" << u << "])\n        top = o[" << u << "];\n";
+        body << "    sum = 0.0;\n";
+        for (const int u : f.softmax)
+            body << "    o[" << u << "] = exp(o[" << u << "] - top);\n    sum += o[" << u
+                 << "];\n";
+        for (const int u : f.softmax)
+            body << "    o[" << u << "] = " << c_output("o[" + std::to_string(u) + "] / sum", f.out[u])
+                 << ";\n";
+    }
+    for (std::size_t m = 0; m < outputs.size(); ++m)
+        body << "    outputs[" << m << "] = "
+             << (outputs[m] >= 0 ? "o[" + std::to_string(outputs[m]) + "]" : std::string("0.0"))
+             << ";\n";
+
     std::ostringstream c;
     c << "/* The network \"" << comment_text(name_) << "\" as a C99 function: " << ni_
       << " inputs, " << no_ << " outputs.\n"
@@ -214,32 +335,12 @@ int net<T, U>::write_c(std::ostream& os, const char* function_name) const
         c << "};\n";
     }
     if (!order.empty())
-        c << "    double s0, s1, s2, s3;\n";
-    if (perceptron && !order.empty())
+        c << "    double s0, s1, s2, s3, s, a;\n";
+    if (uses.x)
         c << "    double x;\n";
-    c << "    (void)inputs;\n";
-    for (std::size_t k = 0; k < inputs.size(); ++k)
-        c << "    o[" << inputs[k] << "] = inputs[" << k << "];\n";
-    for (std::size_t at = 0; at < order.size();) {
-        const int k = order[at];
-        const int end = perceptron ? dense_block_end(lists, nac_, k) : k + 1;
-        if (end - k > 1) {
-            write_dense_block(c, units, lists, k, end);
-            at += std::size_t(end - k);
-            continue;
-        }
-        const int t = lists[k].ta();
-        c << "    /* unit " << t << " */\n";
-        write_partial_sums(c, lists[k].le(), lists[k].nl());
-        write_activation(c, "o[" + std::to_string(t) + "]", c_constant(units[t].bi()),
-                         perceptron != nullptr);
-        ++at;
-    }
-    for (std::size_t m = 0; m < outputs.size(); ++m)
-        c << "    outputs[" << m << "] = "
-          << (outputs[m] >= 0 ? "o[" + std::to_string(outputs[m]) + "]" : std::string("0.0"))
-          << ";\n";
-    c << "}\n";
+    if (!f.softmax.empty())
+        c << "    double top, sum;\n";
+    c << "    (void)inputs;\n" << body.str() << "}\n";
     os << c.str();
     return os ? 0 : 1;
 }
