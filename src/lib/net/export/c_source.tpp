@@ -221,19 +221,20 @@ void write_dense_block(std::ostream& c, const unit<T>* units, const neur_link<U>
     c << "};\n"
       << "        const double* const in = o + " << first << ";\n"
       << "        double* const out = o + " << t0 << ";\n"
-      << "        int i, j;\n"
+      << "        int i" << (n >= 4 ? ", j" : "") << ";\n"
       << "        for (i = 0; i < " << count << "; ++i) {\n"
       << "            s0 = 0.0;\n            s1 = 0.0;\n            s2 = 0.0;\n"
-      << "            s3 = 0.0;\n"
-      << "            for (j = 0; j + 4 <= " << n << "; j += 4) {\n"
-      << "                s0 += in[j] * w[i][j];\n"
-      << "                s1 += in[j + 1] * w[i][j + 1];\n"
-      << "                s2 += in[j + 2] * w[i][j + 2];\n"
-      << "                s3 += in[j + 3] * w[i][j + 3];\n"
-      << "            }\n";
-    for (int k = 0; k < 3; ++k)
-        if (n % 4 > k)
-            c << "            s" << k << " += in[j + " << k << "] * w[i][j + " << k << "];\n";
+      << "            s3 = 0.0;\n";
+    if (n >= 4)
+        c << "            for (j = 0; j + 4 <= " << n << "; j += 4) {\n"
+          << "                s0 += in[j] * w[i][j];\n"
+          << "                s1 += in[j + 1] * w[i][j + 1];\n"
+          << "                s2 += in[j + 2] * w[i][j + 2];\n"
+          << "                s3 += in[j + 3] * w[i][j + 3];\n"
+          << "            }\n";
+    // The elements after the last four, as the loop leaves them.
+    for (int k = n - n % 4; k < n; ++k)
+        c << "            s" << k % 4 << " += in[" << k << "] * w[i][" << k << "];\n";
     const unit_pair pair = functions_of(f, t0);
     write_unit_output(c, pair.act, pair.out, "out[i]", "b[i]", true, "            ", uses);
     c << "        }\n    }\n";
