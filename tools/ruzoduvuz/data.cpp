@@ -78,6 +78,15 @@ columns for_network(columns choice, const ruzoduvuz::net<double, double>& n)
     return choice;
 }
 
+void require_widths(const ruzoduvuz::net<double, double>& n, const ruzoduvuz::pat<double>& p,
+                    const std::string& file, bool outputs)
+{
+    if (p.ni() != n.ni() || (outputs && p.no() != n.no()))
+        throw refusal(file + " has " + std::to_string(p.ni()) + " inputs and " +
+                      std::to_string(p.no()) + " outputs, the network " +
+                      std::to_string(n.ni()) + " and " + std::to_string(n.no()));
+}
+
 ruzoduvuz::pat<double> patterns_of_table(const table& t, const columns& choice,
                                          const std::string& name)
 {

@@ -45,6 +45,11 @@ struct columns {
 /// table's first n.ni() columns as inputs.
 columns for_network(columns choice, const ruzoduvuz::net<double, double>& n);
 
+/// Throws refusal, naming file and both widths, unless p has n's input
+/// width and, when outputs is true, its output width too.
+void require_widths(const ruzoduvuz::net<double, double>& n, const ruzoduvuz::pat<double>& p,
+                    const std::string& file, bool outputs = true);
+
 /// The table as a pattern base named name. Throws refusal for a column
 /// named that is missing, a cell that is not a number, or a class label
 /// that a pattern file could not hold.

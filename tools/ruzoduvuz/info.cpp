@@ -81,7 +81,7 @@ report patterns_report(const ruzoduvuz::pat<double>& p)
 }
 
 // What one layer's units compute: each pair of functions with its units.
-report layer_functions(const ruzoduvuz::mlp<double, double>& n, int first, int count)
+report layer_functions(const ruzoduvuz::net<double, double>& n, int first, int count)
 {
     std::map<std::pair<std::string, std::string>, int> pairs;
     for (int k = first; k < first + count; ++k) {
@@ -105,7 +105,17 @@ report layer_functions(const ruzoduvuz::mlp<double, double>& n, int first, int c
 
 report network_report(const std::string& path)
 {
-    ruzoduvuz::mlp<double, double> n = load_network(path);
+    // The perceptron's reader finds the layers; a network it refuses for a
+    // loop is still described, from the generic reader.
+    ruzoduvuz::mlp<double, double> layered;
+    ruzoduvuz::net<double, double> generic;
+    const bool has_layers = layered.load(path.c_str()) == 0;
+    if (!has_layers) {
+        take_library_messages();
+        if (generic.load(path.c_str()) != 0)
+            throw refusal("network " + path + " refused");
+    }
+    const ruzoduvuz::net<double, double>& n = has_layers ? layered : generic;
     report r;
     r["name"] = latin1_to_utf8(n.nm());
     r["units"] = n.nu();
@@ -113,13 +123,17 @@ report network_report(const std::string& path)
     r["outputs"] = n.no();
     r["links"] = n.nl();
     r["learning function"] = latin1_to_utf8(heading_value(path, "learning function"));
+    if (!has_layers) {
+        r["layers"] = "none: the links make a loop";
+        return r;
+    }
     r["layers"] = report::array();
-    for (int k = 0, first = 0; k < n.nc(); first += n.couch()[k], ++k) {
+    for (int k = 0, first = 0; k < layered.nc(); first += layered.couch()[k], ++k) {
         report layer;
-        layer["units"] = n.couch()[k];
+        layer["units"] = layered.couch()[k];
         // Input units take the patterns' values: their functions play no part.
         if (k > 0)
-            layer["functions"] = layer_functions(n, first, n.couch()[k]);
+            layer["functions"] = layer_functions(n, first, layered.couch()[k]);
         r["layers"].push_back(layer);
     }
     return r;

@@ -36,12 +36,7 @@ void add_run(CLI::App& app)
         o->choice.inputs = n.ni();
         const ruzoduvuz::pat<double> p = load_patterns(o->patterns, o->choice);
         pass_on_warnings();
-        if (p.ni() != n.ni())
-            throw refusal(o->patterns + " has " + std::to_string(p.ni()) +
-                          " inputs, the network " + std::to_string(n.ni()));
-        if (o->targets && p.no() != n.no())
-            throw refusal(o->patterns + " has " + std::to_string(p.no()) +
-                          " targets, the network " + std::to_string(n.no()) + " outputs");
+        require_widths(n, p, o->patterns, o->targets);
         std::vector<double> outputs(std::size_t(p.np()) * std::size_t(n.no()));
         if (n.prop_all(p, outputs.data(), o->threads))
             throw refusal("the network cannot compute its outputs");

@@ -93,10 +93,7 @@ void add_test(CLI::App& app)
         const ruzoduvuz::mlp<double, double> n = load_network(o->net);
         const ruzoduvuz::pat<double> p = load_patterns(o->patterns, for_network(o->choice, n));
         pass_on_warnings();
-        if (p.ni() != n.ni() || p.no() != n.no())
-            throw refusal(o->patterns + " has " + std::to_string(p.ni()) + " inputs and " +
-                          std::to_string(p.no()) + " outputs, the network " +
-                          std::to_string(n.ni()) + " and " + std::to_string(n.no()));
+        require_widths(n, p, o->patterns);
         std::vector<double> outputs(std::size_t(p.np()) * std::size_t(p.no()));
         ruzoduvuz::net_score<double> s{};
         if (n.prop_all(p, outputs.data(), o->threads) || n.score(p, s, o->threads))

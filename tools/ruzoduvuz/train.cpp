@@ -18,15 +18,6 @@ namespace {
 unsigned chosen_seed = 0;
 unsigned seed_source() { return chosen_seed; }
 
-void check_widths(const ruzoduvuz::net<double, double>& n, const ruzoduvuz::pat<double>& p,
-                  const std::string& file)
-{
-    if (p.ni() != n.ni() || p.no() != n.no())
-        throw refusal(file + " has " + std::to_string(p.ni()) + " inputs and " +
-                      std::to_string(p.no()) + " outputs, the network " +
-                      std::to_string(n.ni()) + " and " + std::to_string(n.no()));
-}
-
 }  // namespace
 
 void add_train(CLI::App& app)
@@ -77,11 +68,11 @@ void add_train(CLI::App& app)
         }
         ruzoduvuz::mlp<double, double> n = load_network(o->net);
         const ruzoduvuz::pat<double> p = load_patterns(o->patterns, for_network(o->choice, n));
-        check_widths(n, p, o->patterns);
+        require_widths(n, p, o->patterns);
         std::optional<ruzoduvuz::pat<double>> held_out;
         if (!o->validate.empty()) {
             held_out.emplace(load_patterns(o->validate, for_network(o->choice, n)));
-            check_widths(n, *held_out, o->validate);
+            require_widths(n, *held_out, o->validate);
         }
         pass_on_warnings();
         if (o->init > 0)

@@ -200,6 +200,9 @@ TEST_F(ProgramTest, InfoTellsEachKindOfFile)
     EXPECT_EQ(r[4]["kernels"], 3);
     EXPECT_EQ(r[4]["learning rule"], "learnCycle");
 
+    const outcome loop = run("info --json " + fixtures + "/mlp_hidden_loop.net");
+    ASSERT_EQ(loop.status, 0) << loop.err;
+    EXPECT_EQ(nlohmann::json::parse(loop.out)["layers"], "none: the links make a loop");
     expect_refusal("info missing.net", "cannot open missing.net");
     write("bad.net", "SNNS network definition file V1.4-3D\nno. of units : x\n");
     expect_refusal("info bad.net", "network bad.net refused");
@@ -272,7 +275,7 @@ TEST_F(ProgramTest, RunWritesAResultFileTheLibraryReadsBack)
 
     write("xor.res", "old\n");
     expect_refusal("run xor.net " + fixtures + "/snns_v32.pat -o xor.res",
-                   "has 4 inputs, the network 2");
+                   "has 4 inputs and 2 outputs, the network 2 and 1");
     expect_refusal("run xor.net " + fixtures + "/snns_inputs_only.pat -o new.res --targets",
                    "");
     expect_refusal("run xor.net xor.pat -o no/such/folder.res", "no/such/folder.res");
