@@ -28,26 +28,31 @@ protected:
     // The outputs of the exported function for every pattern of p, from a
     // program built with the compiler flags a user is told to use; empty,
     // with a test failure, when it does not build or run.
+    // single: the code in single precision, its outputs widened to double.
     std::vector<double> exported_outputs(const net<double, double>& n, const pat<double>& p,
-                                         const std::string& stem)
+                                         const std::string& stem, bool single = false)
     {
         std::ostringstream source;
-        EXPECT_EQ(n.write_c(source, "network_outputs"), 0);
+        EXPECT_EQ(n.write_c(source, "network_outputs", single), 0);
         std::ofstream(path(stem + ".c")) << source.str();
         std::ofstream driver(path(stem + "_main.c"));
+        const std::string real = single ? "float" : "double";
         driver << "#include <stdio.h>\n"
-               << "void network_outputs(const double* inputs, double* outputs);\n"
-               << "static const double inputs[] = {0.0";
+               << "void network_outputs(const " << real << "* inputs, " << real << "* outputs);\n"
+               << "static const " << real << " inputs[] = {0.0";
         char text[64];
         for (int i = 0; i < p.np(); ++i)
             for (int j = 0; j < p.ni(); ++j) {
                 std::snprintf(text, sizeof text, ", %a", p.vi()[i][j]);
                 driver << text;
             }
-        driver << "};\nint main(void)\n{\n    double out[" << n.no() + 1 << "];\n    int i;\n"
+        driver << "};\nint main(void)\n{\n    " << real << " out[" << n.no() + 1 << "];\n"
+               << "    double wide[" << n.no() + 1 << "];\n    int i, m;\n"
                << "    for (i = 0; i < " << p.np() << "; ++i) {\n"
                << "        network_outputs(inputs + 1 + i * " << p.ni() << ", out);\n"
-               << "        fwrite(out, sizeof(double), " << n.no() << ", stdout);\n"
+               << "        for (m = 0; m < " << n.no() << "; ++m)\n"
+               << "            wide[m] = out[m];\n"
+               << "        fwrite(wide, sizeof(double), " << n.no() << ", stdout);\n"
                << "    }\n    return 0;\n}\n";
         driver.close();
         const std::string program = path(stem);
@@ -189,6 +194,38 @@ TEST_F(CExportTest, EveryComputedFunctionGivesTheLibrarysBits)
         expect_same_bits(m, base, stem);
         expect_same_bits(net<double, double>(m), base, stem + "_generic");
     }
+}
+
+// The single-precision form: near the library's outputs, not the same bits.
+TEST_F(CExportTest, SinglePrecisionIsNearTheLibrary)
+{
+    const std::vector<std::vector<int>> shapes = {{2, 3, 1}, {7, 9, 6, 2}};
+    unsigned seed = 60;
+    for (const auto& shape : shapes) {
+        mlp<double, double> m("single", int(shape.size()), shape.data());
+        random_values(m, seed);
+        m.u()[m.nu() - 1].set_act_func(act_function::tanh);
+        const pat<double> base = random_base(17, m.ni(), m.no(), seed);
+        std::vector<double> expected(std::size_t(base.np()) * m.no());
+        ASSERT_EQ(m.prop_all(base, expected.data()), 0);
+        for (const bool layered : {true, false}) {
+            const std::string stem = "single" + std::to_string(seed) + (layered ? "" : "_generic");
+            const std::vector<double> got =
+                layered ? exported_outputs(m, base, stem, true)
+                        : exported_outputs(net<double, double>(m), base, stem, true);
+            ASSERT_EQ(got.size(), expected.size());
+            for (std::size_t k = 0; k < got.size(); ++k)
+                EXPECT_NEAR(got[k], expected[k], 1e-5) << stem << " value " << k;
+        }
+        ++seed;
+    }
+    std::ostringstream source;
+    const int shape[] = {2, 1};
+    const net<double, double> small("f", 2, shape);
+    ASSERT_EQ(small.write_c(source, "f", true), 0);
+    EXPECT_NE(source.str().find("void f(const float* inputs, float* outputs)"), std::string::npos);
+    EXPECT_NE(source.str().find("expf("), std::string::npos);
+    EXPECT_EQ(source.str().find("double"), std::string::npos);
 }
 
 TEST_F(CExportTest, RefusesWhatCannotBeWritten)

@@ -192,6 +192,11 @@ public:
     /// ("Nom de fonction C invalide : <name>.") or, with prop's message, when
     /// the outputs depend on a loop; 1 when the stream fails.
     int write_c(std::ostream& os, const char* function_name) const;
+    /// write_c(os, function_name) when single is false; when true, the same
+    /// code in single precision (float inputs, outputs, tables and maths,
+    /// every constant rounded to the nearest float) for small targets: its
+    /// outputs are near the library's, not the same bits.
+    int write_c(std::ostream& os, const char* function_name, bool single) const;
     /// learn_p() on the list of unit ta; nothing when ta has none.
     virtual void learn(int ta, U e, U r);
     /// Length of ta's list, or 0 when it has none.

@@ -454,6 +454,10 @@ TEST_F(ProgramTest, ExportCGivesTheLibrarysBits)
     }
     EXPECT_EQ(read_file(path("got.txt")), lines);
 
+    ASSERT_EQ(run("export-c xor.net -o small.c --float").status, 0);
+    EXPECT_NE(read_file(path("small.c")).find("void network(const float* inputs, float* outputs)"),
+              std::string::npos);
+
     expect_refusal("export-c xor.net -o bad.c --name 9lives", "Nom de fonction C invalide : 9lives.");
     expect_refusal("export-c " + fixtures + "/mlp_hidden_loop.net -o loop.c", "Reseau boucle.");
     expect_refusal("export-c xor.pat -o p.c", "is not an SNNS network file");

@@ -22,22 +22,39 @@ namespace ruzoduvuz {
 
 namespace {
 
-// A double as a C constant that reads back to the same value: the
-// shortest digits, always with a point or an exponent, negative values in
-// parentheses so that they follow any operator.
-std::string c_constant(double value)
-{
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value > 0 ? "HUGE_VAL" : "(-HUGE_VAL)";
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    std::string digits(text, written.ptr);
-    if (digits.find_first_of(".e") == std::string::npos)
-        digits += ".0";
-    return digits[0] == '-' ? "(" + digits + ")" : digits;
-}
+// The C type and constants of the code written: double, each constant the
+// shortest digits that read back to the same double, so that the code
+// computes the library's bits; or float (smaller and faster on small
+// targets, not the same bits), each constant rounded to the nearest float
+// and written with its suffix, the maths functions in their float forms.
+// Negative constants stand in parentheses so that they follow any operator.
+struct c_reals {
+    bool single = false;
+
+    const char* type() const { return single ? "float" : "double"; }
+
+    std::string num(double value) const
+    {
+        if (std::isnan(value))
+            return "NAN";
+        if (std::isinf(value))
+            return std::string(value > 0 ? "" : "(-") + (single ? "HUGE_VALF" : "HUGE_VAL") +
+                   (value > 0 ? "" : ")");
+        char text[64];
+        const auto written = single ? std::to_chars(text, text + sizeof text, float(value))
+                                    : std::to_chars(text, text + sizeof text, value);
+        std::string digits(text, written.ptr);
+        if (digits == "inf" || digits == "-inf")  // beyond the floats
+            return num(value > 0 ? HUGE_VAL : -HUGE_VAL);
+        if (digits.find_first_of(".e") == std::string::npos)
+            digits += ".0";
+        if (single)
+            digits += 'f';
+        return digits[0] == '-' ? "(" + digits + ")" : digits;
+    }
+
+    std::string fn(const char* name) const { return single ? std::string(name) + "f" : name; }
+};
 
 bool c_identifier(const char* name)
 {
@@ -59,12 +76,17 @@ std::string comment_text(const char* name)
 }
 
 // The output function on the C expression a.
-std::string c_output(const std::string& a, out_function f)
+std::string c_output(const std::string& a, out_function f, const c_reals& r)
 {
     switch (f) {
-    case out_function::clip_01: return a + " < 0.0 ? 0.0 : " + a + " > 1.0 ? 1.0 : " + a;
-    case out_function::clip_11: return a + " < -1.0 ? -1.0 : " + a + " > 1.0 ? 1.0 : " + a;
-    case out_function::threshold_05: return a + " < 0.5 ? 0.0 : 1.0";
+    case out_function::clip_01:
+        return a + " < " + r.num(0) + " ? " + r.num(0) + " : " + a + " > " + r.num(1) + " ? " +
+               r.num(1) + " : " + a;
+    case out_function::clip_11:
+        return a + " < " + r.num(-1) + " ? " + r.num(-1) + " : " + a + " > " + r.num(1) +
+               " ? " + r.num(1) + " : " + a;
+    case out_function::threshold_05:
+        return a + " < " + r.num(0.5) + " ? " + r.num(0) + " : " + r.num(1);
     default: return a;
     }
 }
@@ -72,12 +94,12 @@ std::string c_output(const std::string& a, out_function f)
 // The four partial sums of a list as the library makes them: element j
 // goes to sum j % 4, each sum starting from 0 and adding in list order.
 template <class U>
-void write_partial_sums(std::ostream& c, const lelm<U>* links, int n)
+void write_partial_sums(std::ostream& c, const lelm<U>* links, int n, const c_reals& r)
 {
     for (int k = 0; k < 4; ++k) {
-        c << "    s" << k << " = 0.0";
+        c << "    s" << k << " = " << r.num(0);
         for (int j = k; j < n; j += 4)
-            c << " + o[" << links[j].org() << "] * " << c_constant(links[j].w());
+            c << " + o[" << links[j].org() << "] * " << r.num(links[j].w());
         c << ";\n";
     }
 }
@@ -94,17 +116,22 @@ struct c_variables {
 
 void write_unit_output(std::ostream& c, act_function act, out_function out,
                        const std::string& target, const std::string& b, bool capped,
-                       const std::string& indent, c_variables& uses)
+                       const std::string& indent, const c_reals& r, c_variables& uses)
 {
+    auto n = [&](double v) { return r.num(v); };
+    const std::string exp = r.fn("exp");
     c << indent << "s = (s0 + s1) + (s2 + s3);\n";
-    auto logistic = [&](const char* after) {
+    auto logistic = [&](const std::string& after) {
         if (capped) {
             uses.x = true;
             c << indent << "x = -s - " << b << ";\n"
-              << indent << "if (x > 700.0)\n" << indent << "    x = 700.0;\n"
-              << indent << "a = 1.0 / (exp(x) + 1.0)" << after << ";\n";
+              << indent << "if (x > " << n(700) << ")\n" << indent << "    x = " << n(700)
+              << ";\n"
+              << indent << "a = " << n(1) << " / (" << exp << "(x) + " << n(1) << ")" << after
+              << ";\n";
         } else {
-            c << indent << "a = 1.0 / (1.0 + exp(-s - " << b << "))" << after << ";\n";
+            c << indent << "a = " << n(1) << " / (" << n(1) << " + " << exp << "(-s - " << b
+              << "))" << after << ";\n";
         }
     };
     auto with_x = [&](const std::string& formula) {
@@ -114,36 +141,48 @@ void write_unit_output(std::ostream& c, act_function act, out_function out,
     switch (act) {
     case act_function::logistic:
     case act_function::logistic_table: logistic(""); break;
-    case act_function::log_sym: logistic(" - 0.5"); break;
+    case act_function::log_sym: logistic(" - " + n(0.5)); break;
     case act_function::identity: c << indent << "a = s;\n"; break;
     case act_function::identity_plus_bias:
     case act_function::softmax: with_x("x"); break;
-    case act_function::tanh: with_x("tanh(x)"); break;
+    case act_function::tanh: with_x(r.fn("tanh") + "(x)"); break;
     case act_function::tanh_half:
-        with_x("x < -9.0 ? -9.0 : x > 9.0 ? 9.0 : x");
-        c << indent << "a = tanh(a / 2.0);\n";
+        with_x("x < " + n(-9) + " ? " + n(-9) + " : x > " + n(9) + " ? " + n(9) + " : x");
+        c << indent << "a = " << r.fn("tanh") << "(a / " << n(2) << ");\n";
         break;
-    case act_function::elliott: with_x("x / (1.0 + fabs(x))"); break;
-    case act_function::signum: c << indent << "a = s > 0.0 ? 1.0 : -1.0;\n"; break;
+    case act_function::elliott: with_x("x / (" + n(1) + " + " + r.fn("fabs") + "(x))"); break;
+    case act_function::signum:
+        c << indent << "a = s > " << n(0) << " ? " << n(1) << " : " << n(-1) << ";\n";
+        break;
     case act_function::signum0:
-        c << indent << "a = s > 0.0 ? 1.0 : s < 0.0 ? -1.0 : 0.0;\n";
+        c << indent << "a = s > " << n(0) << " ? " << n(1) << " : s < " << n(0) << " ? "
+          << n(-1) << " : " << n(0) << ";\n";
         break;
-    case act_function::step: c << indent << "a = s > 0.0 ? 1.0 : 0.0;\n"; break;
+    case act_function::step:
+        c << indent << "a = s > " << n(0) << " ? " << n(1) << " : " << n(0) << ";\n";
+        break;
     case act_function::perceptron:
-        c << indent << "a = s >= " << b << " ? 1.0 : 0.0;\n";
+        c << indent << "a = s >= " << b << " ? " << n(1) << " : " << n(0) << ";\n";
         break;
     case act_function::exponential:
         uses.x = true;
-        c << indent << "x = " << b << " + s;\n" << indent << "a = exp(-x * x / 2.0);\n";
+        c << indent << "x = " << b << " + s;\n"
+          << indent << "a = " << exp << "(-x * x / " << n(2) << ");\n";
         break;
-    case act_function::sinus: c << indent << "a = sin(0.1 * (" << b << " + s));\n"; break;
-    case act_function::exp_unit: with_x("exp(-x < 700.0 ? -x : 700.0)"); break;
-    case act_function::relu: with_x("x > 0.0 ? x : 0.0"); break;
-    case act_function::leaky_relu: with_x("x > 0.0 ? x : 0.01 * x"); break;
+    case act_function::sinus:
+        c << indent << "a = " << r.fn("sin") << "(" << n(0.1) << " * (" << b << " + s));\n";
+        break;
+    case act_function::exp_unit:
+        with_x(exp + "(-x < " + n(700) + " ? -x : " + n(700) + ")");
+        break;
+    case act_function::relu: with_x("x > " + n(0) + " ? x : " + n(0)); break;
+    case act_function::leaky_relu:
+        with_x("x > " + n(0) + " ? x : " + n(leaky_relu_slope) + " * x");
+        break;
     case act_function::kept: break;  // refused before
     }
-    c << indent << target << " = " << (act == act_function::softmax ? "a" : c_output("a", out))
-      << ";\n";
+    c << indent << target << " = "
+      << (act == act_function::softmax ? std::string("a") : c_output("a", out, r)) << ";\n";
 }
 
 // The functions of unit t (the defaults on a network that has only those).
@@ -200,7 +239,8 @@ int dense_block_end(const neur_link<U>* lists, const unit_functions& f, int nac,
 // the sums of write_partial_sums and the output of write_unit_output.
 template <class T, class U>
 void write_dense_block(std::ostream& c, const unit<T>* units, const neur_link<U>* lists,
-                       const unit_functions& f, int from, int to, c_variables& uses)
+                       const unit_functions& f, int from, int to, const c_reals& r,
+                       c_variables& uses)
 {
     const int n = lists[from].nl();
     const int first = lists[from].le()[0].org();
@@ -208,23 +248,24 @@ void write_dense_block(std::ostream& c, const unit<T>* units, const neur_link<U>
     const int count = to - from;
     c << "    /* units " << t0 << " to " << t0 + count - 1 << " from units " << first << " to "
       << first + n - 1 << " */\n";
-    c << "    {\n        static const double w[" << count << "][" << n << "] = {\n";
+    const char* const real = r.type();
+    c << "    {\n        static const " << real << " w[" << count << "][" << n << "] = {\n";
     for (int k = from; k < to; ++k) {
         c << "            {";
         for (int j = 0; j < n; ++j)
-            c << (j ? ", " : "") << c_constant(lists[k].le()[j].w());
+            c << (j ? ", " : "") << r.num(lists[k].le()[j].w());
         c << "}" << (k + 1 < to ? "," : "") << "\n";
     }
-    c << "        };\n        static const double b[" << count << "] = {";
+    c << "        };\n        static const " << real << " b[" << count << "] = {";
     for (int k = from; k < to; ++k)
-        c << (k > from ? ", " : "") << c_constant(units[lists[k].ta()].bi());
+        c << (k > from ? ", " : "") << r.num(units[lists[k].ta()].bi());
     c << "};\n"
-      << "        const double* const in = o + " << first << ";\n"
-      << "        double* const out = o + " << t0 << ";\n"
+      << "        const " << real << "* const in = o + " << first << ";\n"
+      << "        " << real << "* const out = o + " << t0 << ";\n"
       << "        int i" << (n >= 4 ? ", j" : "") << ";\n"
       << "        for (i = 0; i < " << count << "; ++i) {\n"
-      << "            s0 = 0.0;\n            s1 = 0.0;\n            s2 = 0.0;\n"
-      << "            s3 = 0.0;\n";
+      << "            s0 = " << r.num(0) << ";\n            s1 = " << r.num(0) << ";\n"
+      << "            s2 = " << r.num(0) << ";\n            s3 = " << r.num(0) << ";\n";
     if (n >= 4)
         c << "            for (j = 0; j + 4 <= " << n << "; j += 4) {\n"
           << "                s0 += in[j] * w[i][j];\n"
@@ -236,7 +277,7 @@ void write_dense_block(std::ostream& c, const unit<T>* units, const neur_link<U>
     for (int k = n - n % 4; k < n; ++k)
         c << "            s" << k % 4 << " += in[" << k << "] * w[i][" << k << "];\n";
     const unit_pair pair = functions_of(f, t0);
-    write_unit_output(c, pair.act, pair.out, "out[i]", "b[i]", true, "            ", uses);
+    write_unit_output(c, pair.act, pair.out, "out[i]", "b[i]", true, "            ", r, uses);
     c << "        }\n    }\n";
 }
 
@@ -244,6 +285,12 @@ void write_dense_block(std::ostream& c, const unit<T>* units, const neur_link<U>
 
 template <class T, class U>
 int net<T, U>::write_c(std::ostream& os, const char* function_name) const
+{
+    return write_c(os, function_name, false);
+}
+
+template <class T, class U>
+int net<T, U>::write_c(std::ostream& os, const char* function_name, bool single) const
 {
     if (!c_identifier(function_name)) {
         message_out() << "Nom de fonction C invalide : "
@@ -280,27 +327,30 @@ int net<T, U>::write_c(std::ostream& os, const char* function_name) const
     // The statements first, to know which variables they use.
     std::ostringstream body;
     c_variables uses;
+    c_reals r;
+    r.single = single;
+    const char* const real = r.type();
     for (std::size_t k = 0; k < inputs.size(); ++k) {
         const std::string value = "inputs[" + std::to_string(k) + "]";
         body << "    o[" << inputs[k] << "] = "
              << (units[inputs[k]].default_functions() ? value
-                                                      : c_output(value, units[inputs[k]].out()))
+                                                      : c_output(value, units[inputs[k]].out(), r))
              << ";\n";
     }
     for (std::size_t at = 0; at < order.size();) {
         const int k = order[at];
         const int end = perceptron ? dense_block_end(lists, f, nac_, k) : k + 1;
         if (end - k > 1) {
-            write_dense_block(body, units, lists, f, k, end, uses);
+            write_dense_block(body, units, lists, f, k, end, r, uses);
             at += std::size_t(end - k);
             continue;
         }
         const int t = lists[k].ta();
         body << "    /* unit " << t << " */\n";
-        write_partial_sums(body, lists[k].le(), lists[k].nl());
+        write_partial_sums(body, lists[k].le(), lists[k].nl(), r);
         const unit_pair pair = functions_of(f, t);
         write_unit_output(body, pair.act, pair.out, "o[" + std::to_string(t) + "]",
-                          c_constant(units[t].bi()), perceptron != nullptr, "    ", uses);
+                          r.num(units[t].bi()), perceptron != nullptr, "    ", r, uses);
         ++at;
     }
     if (!f.softmax.empty()) {
@@ -308,39 +358,43 @@ int net<T, U>::write_c(std::ostream& os, const char* function_name) const
         body << "    /* softmax */\n    top = o[" << f.softmax[0] << "];\n";
         for (const int u : f.softmax)
             body << "    if (top < o[" << u << "])\n        top = o[" << u << "];\n";
-        body << "    sum = 0.0;\n";
+        body << "    sum = " << r.num(0) << ";\n";
         for (const int u : f.softmax)
-            body << "    o[" << u << "] = exp(o[" << u << "] - top);\n    sum += o[" << u
-                 << "];\n";
+            body << "    o[" << u << "] = " << r.fn("exp") << "(o[" << u << "] - top);\n"
+                 << "    sum += o[" << u << "];\n";
         for (const int u : f.softmax)
-            body << "    o[" << u << "] = " << c_output("o[" + std::to_string(u) + "] / sum", f.out[u])
-                 << ";\n";
+            body << "    o[" << u << "] = "
+                 << c_output("o[" + std::to_string(u) + "] / sum", f.out[u], r) << ";\n";
     }
     for (std::size_t m = 0; m < outputs.size(); ++m)
         body << "    outputs[" << m << "] = "
-             << (outputs[m] >= 0 ? "o[" + std::to_string(outputs[m]) + "]" : std::string("0.0"))
+             << (outputs[m] >= 0 ? "o[" + std::to_string(outputs[m]) + "]" : r.num(0))
              << ";\n";
 
     std::ostringstream c;
     c << "/* The network \"" << comment_text(name_) << "\" as a C99 function: " << ni_
       << " inputs, " << no_ << " outputs.\n"
       << "   It computes what the library's propagation computes, the same operations\n"
-      << "   in the same order: compiled without fused multiply-adds\n"
-      << "   (-ffp-contract=off) its outputs are the library's to the bit. */\n"
+      << "   in the same order"
+      << (single ? " but in single precision: its outputs are near the library's,\n"
+                   "   not the same bits. */\n"
+                 : ": compiled without fused multiply-adds\n"
+                   "   (-ffp-contract=off) its outputs are the library's to the bit. */\n")
       << "#include <math.h>\n\n"
-      << "void " << function_name << "(const double* inputs, double* outputs)\n{\n";
+      << "void " << function_name << "(const " << real << "* inputs, " << real
+      << "* outputs)\n{\n";
     if (nu_ > 0) {
-        c << "    double o[" << nu_ << "] = {";
+        c << "    " << real << " o[" << nu_ << "] = {";
         for (int i = 0; i < nu_; ++i)
-            c << (i ? ", " : "") << c_constant(units[i].o());
+            c << (i ? ", " : "") << r.num(units[i].o());
         c << "};\n";
     }
     if (!order.empty())
-        c << "    double s0, s1, s2, s3, s, a;\n";
+        c << "    " << real << " s0, s1, s2, s3, s, a;\n";
     if (uses.x)
-        c << "    double x;\n";
+        c << "    " << real << " x;\n";
     if (!f.softmax.empty())
-        c << "    double top, sum;\n";
+        c << "    " << real << " top, sum;\n";
     c << "    (void)inputs;\n" << body.str() << "}\n";
     os << c.str();
     return os ? 0 : 1;
