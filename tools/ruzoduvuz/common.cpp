@@ -75,7 +75,7 @@ void pass_on_warnings()
 
 void write_file(const std::string& path, const std::string& content)
 {
-    struct stat target;
+    struct stat target {};
     const bool exists = ::stat(path.c_str(), &target) == 0;
     if (exists && !S_ISREG(target.st_mode)) {
         // A device, a pipe or a terminal is written in place.

@@ -91,10 +91,8 @@ report layer_functions(const ruzoduvuz::net<double, double>& n, int first, int c
     }
     report functions = report::array();
     for (const auto& [names, units] : pairs) {
-        const bool computed = activation_computed(names.first == own_activation ? nullptr
-                                                                                : names.first.c_str()) &&
-                              output_computed(names.second == own_output ? nullptr
-                                                                         : names.second.c_str());
+        const bool computed =
+            activation_computed(names.first.c_str()) && output_computed(names.second.c_str());
         functions.push_back({{"activation", latin1_to_utf8(names.first)},
                              {"output", latin1_to_utf8(names.second)},
                              {"units", units},
