@@ -13,6 +13,18 @@ foreach(sub IN LISTS subcommands)
   string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" help "${help}")
   string(APPEND include_text ".SS ${sub}\n.nf\n${help}.fi\n")
 endforeach()
+string(APPEND include_text "[EXAMPLES]
+.nf
+ruzoduvuz convert xor.csv xor.pat --inputs 2
+ruzoduvuz train start.net xor.pat -o xor.net --init-weights 1 --cycles 5000 --seed 1
+ruzoduvuz test xor.net xor.pat
+ruzoduvuz run xor.net xor.pat -o xor.res --targets
+ruzoduvuz export-c xor.net -o xor.c --name xor
+cc -std=c99 -O2 -ffp-contract=off -c xor.c
+ruzoduvuz som points.csv -o map.koh --grid 10x10 --svg map.svg
+ruzoduvuz info --json xor.net xor.pat map.koh
+.fi
+")
 get_filename_component(folder ${OUT} DIRECTORY)
 file(WRITE ${folder}/subcommands.h2m "${include_text}")
 execute_process(COMMAND ${HELP2MAN} --no-info --section=1

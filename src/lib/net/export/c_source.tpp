@@ -66,13 +66,15 @@ bool c_identifier(const char* name)
     return true;
 }
 
-// The network's name for a comment: letters, digits and a few signs only.
+// A name for a comment: letters, digits and a few signs only, without the
+// blanks around it.
 std::string comment_text(const char* name)
 {
     std::string text;
     for (const char* c = name; *c; ++c)
         text += std::isalnum(static_cast<unsigned char>(*c)) || std::strchr(" _.-", *c) ? *c : '_';
-    return text;
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
 // The output function on the C expression a.
@@ -380,6 +382,19 @@ int net<T, U>::write_c(std::ostream& os, const char* function_name, bool single)
                    "   not the same bits. */\n"
                  : ": compiled without fused multiply-adds\n"
                    "   (-ffp-contract=off) its outputs are the library's to the bit. */\n")
+      << "/* The units that take inputs[0], inputs[1], ...:";
+    for (const int u : inputs)
+        c << ' ' << u;
+    c << ".\n";
+    for (std::size_t m = 0; m < outputs.size(); ++m) {
+        c << "   outputs[" << m << "]: ";
+        if (outputs[m] < 0)
+            c << "no output unit, 0";
+        else
+            c << "unit " << outputs[m] << " \"" << comment_text(units[outputs[m]].nm()) << "\"";
+        c << (m + 1 < outputs.size() ? "\n" : "");
+    }
+    c << " */\n"
       << "#include <math.h>\n\n"
       << "void " << function_name << "(const " << real << "* inputs, " << real
       << "* outputs)\n{\n";
