@@ -132,6 +132,7 @@ TEST_F(ProgramTest, HelpAndUsageErrors)
     expect_usage_error("run a.net b.pat");          // no -o
     expect_usage_error("train a.net b.pat -o c.net --cycles -3");
     expect_usage_error("test a.net b.pat --threads 0");
+    expect_usage_error("convert a.csv b.pat --inputs 2 --targets c");
     EXPECT_EQ(files(), std::vector<std::string>());
 }
 
