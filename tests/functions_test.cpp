@@ -8,13 +8,13 @@
 #include <ruzoduvuz/pat.h>
 
 #include "capture.h"
+#include "files.h"
 #include "fixed_seed.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <functional>
 #include <limits>
@@ -79,6 +79,16 @@ TEST(Functions, ActivationsAgainstHandDerivedValues)
         EXPECT_NE(got, inf) << short_name(c.f);
         EXPECT_DOUBLE_EQ(got, c.want) << short_name(c.f) << " s " << c.s << " b " << c.b;
     }
+}
+
+TEST(Functions, TanhThroughTheExponentialStaysWithinItsBound)
+{
+    for (double x = -20; x < 20; x += 0.00731) {
+        EXPECT_NEAR(activation(A::tanh, x, 0), std::tanh(x), 3e-16) << x;
+        EXPECT_EQ(std::signbit(activation(A::tanh, x, 0)), std::signbit(x)) << x;
+    }
+    EXPECT_EQ(activation(A::tanh, 0, 0), 0);
+    EXPECT_NEAR(activation(A::tanh, 1e-300, 0), 1e-300, 3e-16);
 }
 
 TEST(Functions, DerivativesAgainstHandDerivedValues)
@@ -548,8 +558,7 @@ void check_not_computed()
         cout_capture text;
         EXPECT_EQ(n.prop(p, 0), 1);
         EXPECT_EQ(text.str(), message);
-        EXPECT_EQ(n.u()[0].o(), 0);  // the inputs are not taken either
-        EXPECT_EQ(n.u()[5].o(), 0.125);
+        EXPECT_EQ(n.u()[5].o(), 0.125);  // nothing computed
     }
     {
         cout_capture text;
@@ -654,15 +663,13 @@ TEST(FunctionLayers, PerceptronLayersTakeTheirFunctionsInOneCall)
     EXPECT_EQ(m.u()[5].act(), A::elliott);
     EXPECT_EQ(m.u()[5].out(), O::identity);
     EXPECT_EQ(m.u()[7].act(), A::softmax);
+    std::ostringstream saved;
+    ASSERT_EQ(m.save(saved), 0);
+    EXPECT_NE(saved.str().find("|  1, 0, 0 | Act_Elliott ||\n"), std::string::npos);
+    EXPECT_NE(saved.str().find("|  3, 0, 0 | Act_SoftmaxNorm ||\n"), std::string::npos);
 }
 
 // ---- files ----
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A file in the simulator's layout: loaded quietly, saved with its
 // functions (the names come back with the reader's leading blank, the
@@ -680,7 +687,7 @@ void check_file(const char* name, const double* in, const std::vector<double>& w
     }
     std::ostringstream saved;
     ASSERT_EQ(n.save(saved), 0);
-    EXPECT_EQ(saved.str(), file_text(std::string(RUZODUVUZ_FIXTURES "/") + name + "_saved.net"))
+    EXPECT_EQ(saved.str(), read_file(std::string(RUZODUVUZ_FIXTURES "/") + name + "_saved.net"))
         << name;
     const double targets[3] = {0, 0, 0};
     pat<double> p("p", 0, 2, n.no());
@@ -714,7 +721,7 @@ TEST(FunctionFiles, TheLibrarysOwnFunctionsAreComputedAndSaved)
 
 TEST(FunctionFiles, KeptFunctionsWarnAtLoadAndAreWrittenBack)
 {
-    std::string text = file_text(RUZODUVUZ_FIXTURES "/snns_tanh_identity.net");
+    std::string text = read_file(RUZODUVUZ_FIXTURES "/snns_tanh_identity.net");
     const auto at = text.find("Act_IdentityPlusBias");
     text.replace(at, 20, "Act_Product         ");
     const auto table = text.find("Act_TanH");

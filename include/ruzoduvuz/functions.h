@@ -46,6 +46,28 @@ enum class out_function : unsigned char {
     kept           ///< a name kept from a file, not computed
 };
 
+namespace detail {
+
+/// Units hold their functions as numbers of the process's table of function
+/// names, whose first entries are the computed functions' names: 0 stands
+/// for the default, 1 .. kept - 1 for the other activations in their order
+/// here, then come the output functions after the identity, then the names
+/// the library only keeps.
+constexpr act_function act_of_number(unsigned short id)
+{
+    return id < static_cast<unsigned short>(act_function::kept) ? static_cast<act_function>(id)
+                                                                 : act_function::kept;
+}
+
+constexpr out_function out_of_number(unsigned short id)
+{
+    const int k = id == 0 ? 0 : int(id) - (int(act_function::kept) - 1);
+    return k >= 0 && k < int(out_function::kept) ? static_cast<out_function>(k)
+                                                  : out_function::kept;
+}
+
+}  // namespace detail
+
 /// The slope of Act_LeakyReLU below 0.
 constexpr double leaky_relu_slope = 0.01;
 

@@ -3,6 +3,7 @@
 #ifndef RUZODUVUZ_NET_H
 #define RUZODUVUZ_NET_H
 
+#include <ruzoduvuz/learning.h>
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
@@ -15,11 +16,15 @@ namespace ruzoduvuz {
 template <class T>
 class pat;
 
+struct learning_state;
+
 /// How a network does on a pattern base, as score() measures it. mse and mae
 /// are means over every output value of every pattern (np() x no() values)
 /// of (t - o)^2 and |t - o|; rate is the fraction of patterns classified
 /// right: the largest output where the largest target is (the first of equal
-/// values), or, with one output, output and target on the same side of 0.5.
+/// values), or, with one output, output and target on the same side of 0.5,
+/// 0.5 itself on the side below: an output of exactly 0.5 is right for a
+/// target of 0 (or of 0.5) and wrong for a target of 1.
 template <class T>
 struct net_score {
     T mse;
@@ -122,7 +127,7 @@ public:
 
     /// Loads input vector i of p into the input units (each through its
     /// output function), then prop(). 1 when the input widths differ or i is
-    /// outside 0..p.np()-1, and as prop() refuses functions (inputs unchanged).
+    /// outside 0..p.np()-1, and as prop() refuses (the inputs taken even so).
     virtual int prop(const pat<T>& p, int i);
     /// Computes every computable unit from its list, as passes repeated over
     /// the lists until the outputs are computed would, but each unit once, in
@@ -155,6 +160,41 @@ public:
     /// save) but must not change it.
     virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
                          const std::function<bool(int, T)>& on_cycle);
+
+    /// The learning function train() uses (Std_Backpropagation with its usual
+    /// parameters until one is set or a file names one). Setting one of
+    /// another name drops the state the former carried; new parameters for
+    /// the same function keep it, as the simulator does.
+    void set_learning_function(const ruzoduvuz::learning_function& f);
+    const ruzoduvuz::learning_function& learning_function() const { return function_; }
+    /// Drops what the learning function carries from cycle to cycle (step
+    /// sizes, previous steps and slopes, the conjugate gradient search), so
+    /// that the next train() starts afresh. Every structural edit, init,
+    /// pmc, load, rand_w and assignment does the same; a copy starts afresh
+    /// too. Neither the state nor the parameters are saved in files. Weights
+    /// changed in place through u() and l() keep it.
+    void reset_learning_state();
+
+    /// ncyc cycles of the learning function over p: the simulator's rule for
+    /// it (see learning.h), errors handed back through the weights as they
+    /// stand before the pattern's step, patterns in the base's order unless
+    /// options.shuffle, the k-th output unit in unit order taking target k.
+    /// The state the function carries is kept with the network, so two calls
+    /// of n cycles do what one of 2n does. *err (when not null) gets the
+    /// last cycle's error, the sum of (t - o)^2 over the outputs not within
+    /// the tolerance (0 for ncyc 0); on_cycle(c, e), when not empty, is
+    /// called after each cycle c with that cycle's error and ends training
+    /// when it returns false. Unit outputs are left as they were. Refused
+    /// (1, nothing changed) with backprop's message when the widths differ,
+    /// with "Fonction d'apprentissage <name> inconnue : apprentissage
+    /// impossible." for a function the library does not know, and with
+    /// prop's message when the outputs depend on a loop. A perceptron
+    /// trains with its own propagation.
+    virtual int train(const pat<T>& p, int ncyc, int verbose, T* err,
+                      const std::function<bool(int, T)>& on_cycle,
+                      const training_options& options);
+    int train(const pat<T>& p, int ncyc, int verbose, T* err,
+              const std::function<bool(int, T)>& on_cycle = {});
 
     /// The outputs of the output units (in unit order) for every pattern of p:
     /// row i of out (np() x no() values, row by row) holds what prop(p, i)
@@ -253,6 +293,8 @@ protected:
     std::unique_ptr<unit<T>[]> u_;
     std::unique_ptr<neur_link<U>[]> l_;
     unit<T> scratch_;  ///< the slot numbered nu() during renum rotations
+    ruzoduvuz::learning_function function_;
+    std::unique_ptr<learning_state> learning_;  ///< null until trained, and after a reset
 };
 
 /// os << r calls r.save(os); is >> r calls r.load(is). The status is dropped.

@@ -49,8 +49,8 @@ public:
     int set_out_func(out_function f);
     /// The functions the unit computes; kept for a name the library keeps
     /// and writes back but does not compute.
-    act_function act() const;
-    out_function out() const;
+    act_function act() const { return detail::act_of_number(act_); }
+    out_function out() const { return detail::out_of_number(out_); }
     /// True when the unit has both defaults (Act_Logistic, Out_Identity).
     bool default_functions() const { return act_ == 0 && out_ == 0; }
 

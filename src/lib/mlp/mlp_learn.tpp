@@ -193,10 +193,6 @@ int mlp<T, U>::prop(const pat<T>& p, int i)
     }
     if (p.ni() != this->ni_)
         return refuse_base();
-    // A network refused for its functions keeps its inputs too.
-    unit_functions f;
-    if (plan_functions(this->u_.get(), this->nu_, this->l_.get(), this->nac_, false, f))
-        return 1;
     present(this->u_.get(), p, i, this->ni_);
     return prop();
 }

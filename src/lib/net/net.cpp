@@ -3,6 +3,7 @@
 #include "net/net_graph.tpp"
 #include "net/net_learn.tpp"
 #include "net/net_eval.tpp"
+#include "net/learning/net_train.tpp"
 #include "net/snns/net_file.tpp"
 #include "net/export/c_source.tpp"
 

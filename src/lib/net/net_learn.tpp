@@ -102,10 +102,6 @@ int net<T, U>::prop(const pat<T>& p, int i)
 {
     if (p.ni() != ni_ || i < 0 || i >= p.np())
         return 1;
-    // A network refused for its functions keeps its inputs too.
-    unit_functions f;
-    if (plan_functions(u_.get(), nu_, l_.get(), nac_, false, f))
-        return 1;
     present(u_.get(), nu_, ni_, p.vi()[i]);
     return prop();
 }

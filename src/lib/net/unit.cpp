@@ -127,18 +127,6 @@ int unit<T>::set_out_func(out_function f)
 }
 
 template <class T>
-act_function unit<T>::act() const
-{
-    return act_of_id(act_);
-}
-
-template <class T>
-out_function unit<T>::out() const
-{
-    return out_of_id(out_);
-}
-
-template <class T>
 void unit<T>::errtyp() const
 {
     fatal(message_stream::out, "Type de neurone inconnu.\n", -1);

@@ -10,13 +10,13 @@
 
 #include "net/functions/function_table.h"
 #include "net/functions/network_functions.h"
+#include "net/kernels/block_evaluation.h"
 #include "net/kernels/list_kernels.h"
-#include "net/kernels/run_kernels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <type_traits>
+#include <vector>
 
 namespace ruzoduvuz {
 
@@ -84,10 +84,7 @@ void block_pass_with_functions(const unit<T>* units, const neur_link<U>* lists,
     T sums[B];
     for (int k = 0; k < count; ++k) {
         const neur_link<U>& list = lists[order[k]];
-        if constexpr (std::is_same_v<T, double> && std::is_same_v<U, double>)
-            block_sums_of(list.le(), list.nl(), values, sums);
-        else
-            block_sums(list.le(), list.nl(), values, sums);
+        list_block_sums(list, values, sums);
         const int t = list.ta();
         const T bias = units[t].bi();
         T* const target = values + std::size_t(t) * B;
@@ -107,10 +104,13 @@ void block_inputs_with_functions(const unit<T>* units, const std::vector<int>& i
                                  T* values)
 {
     constexpr int B = pattern_block;
-    for (const int u : inputs)
-        if (!units[u].default_functions())
-            for (int b = 0; b < B; ++b)
-                values[std::size_t(u) * B + b] = apply_output(units[u].out(), values[std::size_t(u) * B + b]);
+    for (const int u : inputs) {
+        if (units[u].default_functions())
+            continue;
+        T* const value = values + std::size_t(u) * B;
+        for (int b = 0; b < B; ++b)
+            value[b] = apply_output(units[u].out(), value[b]);
+    }
 }
 
 }  // namespace ruzoduvuz

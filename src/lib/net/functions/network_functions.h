@@ -81,12 +81,9 @@ int plan_functions(const unit<T>* units, int nu, const neur_link<U>* lists, int 
         plan.act[i] = units[i].act();
         plan.out[i] = units[i].out();
     }
-    std::vector<char> target(nu), feeds(nu);
-    for (int k = 0; k < nac; ++k) {
+    std::vector<char> target(nu);
+    for (int k = 0; k < nac; ++k)
         target[lists[k].ta()] = 1;
-        for (int j = 0; j < lists[k].nl(); ++j)
-            feeds[lists[k].le()[j].org()] = 1;
-    }
     detail::refused_names kept, misplaced, untrainable;
     for (int i = 0; i < nu; ++i) {
         const bool computed = target[i];
@@ -94,18 +91,30 @@ int plan_functions(const unit<T>* units, int nu, const neur_link<U>* lists, int 
             kept.add(units[i].act_func(), i);
         if ((computed || units[i].t() == 0) && plan.out[i] == out_function::kept)
             kept.add(units[i].out_func(), i);
-        if (computed && plan.act[i] == act_function::softmax) {
-            if (units[i].t() == 2 && !feeds[i])
-                plan.softmax.push_back(i);
-            else
-                misplaced.add(units[i].act_func(), i);
-        }
+        if (computed && plan.act[i] == act_function::softmax)
+            plan.softmax.push_back(i);
         if (training && computed) {
             if (plan.act[i] != act_function::kept && !trainable(plan.act[i]))
                 untrainable.add(units[i].act_func(), i);
             if (plan.out[i] != out_function::kept && !trainable(plan.out[i]))
                 untrainable.add(units[i].out_func(), i);
         }
+    }
+    // The softmax is made once every unit is computed: its units must be
+    // outputs that no list reads.
+    if (!plan.softmax.empty()) {
+        std::vector<char> feeds(nu);
+        for (int k = 0; k < nac; ++k)
+            for (int j = 0; j < lists[k].nl(); ++j)
+                feeds[lists[k].le()[j].org()] = 1;
+        std::vector<int> placed;
+        for (const int i : plan.softmax) {
+            if (units[i].t() == 2 && !feeds[i])
+                placed.push_back(i);
+            else
+                misplaced.add(units[i].act_func(), i);
+        }
+        plan.softmax = placed;
     }
     kept.write("non calculee par la bibliotheque");
     misplaced.write("hors des sorties qui ne nourrissent aucun neurone");
