@@ -221,6 +221,25 @@ public:
     /// (see net_score); an empty base scores 0 everywhere. Refused (1, s
     /// unchanged) as prop_all refuses, and when the output widths differ.
     int score(const pat<T>& p, net_score<T>& s, int threads = 1) const;
+    /// Writes the network as one self-contained C99 source file (needing only
+    /// <math.h>, allocating nothing, no globals) that defines
+    /// void function_name(const double* inputs, double* outputs): ni() inputs
+    /// in, no() outputs out, exactly what prop(p, i) followed by reading the
+    /// output units computes (as prop_all gives it), the same operations in
+    /// the same order with every weight, bias and kept output written in
+    /// exact digits, so that compiled with -ffp-contract=off (no fused
+    /// multiply-adds) it gives the same bits. On a perceptron the layers are
+    /// loops over tables of weights; on a generic network each unit is a
+    /// statement, in the order its propagation plans. 0; 1 with a message,
+    /// nothing written, when function_name is not a C identifier
+    /// ("Nom de fonction C invalide : <name>.") or, with prop's message, when
+    /// the outputs depend on a loop; 1 when the stream fails.
+    int write_c(std::ostream& os, const char* function_name) const;
+    /// write_c(os, function_name) when single is false; when true, the same
+    /// code in single precision (float inputs, outputs, tables and maths,
+    /// every constant rounded to the nearest float) for small targets: its
+    /// outputs are near the library's, not the same bits.
+    int write_c(std::ostream& os, const char* function_name, bool single) const;
     /// learn_p() on the list of unit ta; nothing when ta has none.
     virtual void learn(int ta, U e, U r);
     /// Length of ta's list, or 0 when it has none.
