@@ -36,13 +36,13 @@ int evaluate_rows(const net<T, U>& n, const input_rows<T>& rows, T* out, int thr
         if (units[i].t() == 0)
             ends.inputs.push_back(i);
     auto logistic = [](T s, T bias) { return T(1) / (T(1) + std::exp(-s - bias)); };
-    evaluate_in_blocks(rows, units, nu, ends, threads, out, [&](T* values) {
+    auto pass = [&](T* values) {
         with_simd([&] {
             block_pass(units, lists, order.lists.data(), int(order.lists.size()), values,
                        logistic);
         });
-    });
-    return 0;
+    };
+    return evaluate_in_blocks(rows, units, nu, ends, n.nl(), threads, out, pass) ? 0 : 1;
 }
 
 }  // namespace
