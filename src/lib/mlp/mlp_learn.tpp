@@ -5,6 +5,7 @@
 
 #include "net/kernels/list_kernels.h"
 #include "net/training_progress.h"
+#include "util/aligned_array.h"
 #include "util/seed.h"
 #include "util/simd_dispatch.h"
 
@@ -106,7 +107,7 @@ template <class T, class U, class Learn>
 double layered_step(const unit<T>* units, const neur_link<U>* lists, int nac, int nu, int no,
                     const double* t, Learn learn, const list_plan* plan)
 {
-    auto delta = std::make_unique<T[]>(nu);  // error terms, all 0
+    const aligned_array<T> delta = make_aligned_array<T>(nu > 0 ? nu : 0);  // error terms, all 0
     // Without a plan: units numbered below every target have no list, so
     // nothing reads their error terms, and a list whose origins all lie
     // there (the first hidden layer's) hands nothing back.
@@ -156,7 +157,7 @@ double layered_step(const unit<T>* units, const neur_link<U>* lists, int nac, in
 template <class T, class U>
 int mlp<T, U>::prop()
 {
-    const std::unique_ptr<T[]> outputs(new T[this->nu_ > 0 ? this->nu_ : 0]);
+    const aligned_array<T> outputs = make_aligned_array<T>(this->nu_ > 0 ? this->nu_ : 0);
     with_simd([&] {
         layered_pass(this->u_.get(), this->l_.get(), this->nac_, this->nu_, outputs.get(),
                      static_cast<const int*>(nullptr));
@@ -215,7 +216,8 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
     neur_link<U>* lists = this->l_.get();
     const bool plain = typeid(*this) == typeid(mlp<T, U>);
     const list_plan plan = plain ? plan_lists(lists, this->nac_, this->nu_) : list_plan{};
-    const std::unique_ptr<T[]> outputs(new T[plain && this->nu_ > 0 ? this->nu_ : 0]);
+    const aligned_array<T> outputs =
+        make_aligned_array<T>(plain && this->nu_ > 0 ? this->nu_ : 0);
     auto planned_learn = [&](int i, U e) {
         const int first = plan.first[i];
         // The outputs of the pass just made, which the steps do not change.
