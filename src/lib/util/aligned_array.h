@@ -16,9 +16,15 @@ namespace ruzoduvuz {
 
 constexpr std::size_t array_alignment = 64;
 
-// bytes of memory starting on an array_alignment boundary, released by
-// detail::aligned_release; std::bad_alloc when it cannot be had.
+// bytes of memory starting on an array_alignment boundary (plus the offset
+// below), released by detail::aligned_release; std::bad_alloc when it
+// cannot be had.
 void* allocate_aligned(std::size_t bytes);
+
+// Places the arrays made from now on `bytes` past the boundary (a multiple
+// of 8 below array_alignment; others count as 0), 0 by default: the bench's
+// control rows measure with it what the alignment is worth.
+void set_array_offset(std::size_t bytes);
 
 template <class E>
 using aligned_array = std::unique_ptr<E[], detail::aligned_release>;
