@@ -20,28 +20,14 @@ inline double squared_distance(const double* p, const double* q, std::size_t n)
     return sum;
 }
 
-// Code vectors measured at once by four_squared_distances.
+// Code vectors measured at once.
 constexpr std::size_t side_by_side = 4;
 
-// d[k] = squared_distance(x, v[k], n) for k < 4, to the bit.
-inline void four_squared_distances(const double* x, const double* const* v, std::size_t n,
-                                   double* d)
-{
-    const double *a = v[0], *b = v[1], *c = v[2], *e = v[3];
-    double sa = 0.0, sb = 0.0, sc = 0.0, se = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double xi = x[i];
-        const double da = xi - a[i], db = xi - b[i], dc = xi - c[i], de = xi - e[i];
-        sa += da * da;
-        sb += db * db;
-        sc += dc * dc;
-        se += de * de;
-    }
-    d[0] = sa;
-    d[1] = sb;
-    d[2] = sc;
-    d[3] = se;
-}
+// d[k] = squared_distance(x, v[k], n) for every k < count, to the bit, the
+// vectors side_by_side at a time (count is a multiple of it); compiled for
+// each level of vector instructions (distance_kernels.cpp).
+void squared_distances(const double* x, const double* const* v, std::size_t count,
+                       std::size_t n, double* d);
 
 }  // namespace ruzoduvuz
 

@@ -227,25 +227,28 @@ double map_distance(const VectCode& v, const VectCode& w)
 
 // Calls seen(i, d) with the squared distance d between `from` and the
 // values `field` (components or coordinates) of every code vector i, in
-// order, several measured at once; values of another size than from are
-// fatal when their turn comes, as vector_distance makes them.
+// order, measured side by side a chunk at a time; values of another size
+// than from are fatal when their turn comes, as vector_distance makes them.
 template <class Seen>
 void each_distance(const std::vector<VectCode*>& codes, std::vector<double> VectCode::*field,
                    const std::vector<double>& from, Seen seen)
 {
+    constexpr std::size_t chunk = 16 * side_by_side;
     const std::size_t count = codes.size();
     std::size_t i = 0;
-    for (; i + side_by_side <= count; i += side_by_side) {
-        const double* v[side_by_side];
-        for (std::size_t k = 0; k < side_by_side; ++k) {
+    while (count - i >= side_by_side) {
+        const std::size_t measured = std::min(chunk, (count - i) / side_by_side * side_by_side);
+        const double* v[chunk];
+        for (std::size_t k = 0; k < measured; ++k) {
             const std::vector<double>& values = codes[i + k]->*field;
             check_sizes(from, values);
             v[k] = values.data();
         }
-        double d[side_by_side];
-        four_squared_distances(from.data(), v, from.size(), d);
-        for (std::size_t k = 0; k < side_by_side; ++k)
+        double d[chunk];
+        squared_distances(from.data(), v, measured, from.size(), d);
+        for (std::size_t k = 0; k < measured; ++k)
             seen(i + k, d[k]);
+        i += measured;
     }
     for (; i < count; ++i)
         seen(i, vector_distance(from, codes[i]->*field));
