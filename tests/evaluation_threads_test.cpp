@@ -14,6 +14,7 @@ namespace {
 
 using ruzoduvuz::block_count;
 using ruzoduvuz::evaluation_threads;
+using ruzoduvuz::record_evaluation;
 
 int processors()
 {
@@ -70,6 +71,24 @@ TEST(EvaluationThreads, OneThreadWhereAHandOffCostsMoreThanItGains)
     }
     for (const int asked : {-5, 1})
         EXPECT_EQ(evaluation_threads(asked, 100, costly), 1) << asked;
+}
+
+TEST(EvaluationThreads, SlowHandOffsTurnThreadsDownUntilCallsOnOneThreadForgetThem)
+{
+    if (processors() < 2)
+        GTEST_SKIP() << "one processor: one thread always";
+    constexpr double block = 50000;  // 50 us: two threads pay for two blocks
+    ASSERT_EQ(evaluation_threads(2, 2, block), 2);
+    // Two blocks on two threads that took a whole second: helpers came late.
+    record_evaluation(2, 2, block, 1e9);
+    EXPECT_EQ(evaluation_threads(2, 2, block), 1);
+    int calls = 0;
+    while (evaluation_threads(2, 2, block) == 1 && calls < 1000) {
+        record_evaluation(2, 1, block, 2 * block);
+        ++calls;
+    }
+    EXPECT_GT(calls, 10);
+    EXPECT_LT(calls, 1000);
 }
 
 }  // namespace

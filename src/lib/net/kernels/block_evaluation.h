@@ -122,7 +122,8 @@ bool evaluate_in_blocks(const input_rows<T>& rows, const unit<T>* units, int nu,
         return false;
     const int blocks = block_count(np);
     const double block_work = (links + nu) * B;
-    const int workers = evaluation_threads(threads, blocks, expected_block_ns(block_work));
+    const double block_ns = expected_block_ns(block_work);
+    const int workers = evaluation_threads(threads, blocks, block_ns);
     // One aligned working array per worker, each a whole number of cache
     // lines, all made before any thread starts.
     constexpr std::size_t line = array_alignment / sizeof(T);
@@ -162,22 +163,25 @@ bool evaluate_in_blocks(const input_rows<T>& rows, const unit<T>* units, int nu,
                                    .count());
     };
 
+    const auto started = std::chrono::steady_clock::now();
     if (workers == 1) {
         work(0);
-        return true;
+    } else if (!run_on_kept_threads(workers - 1, work)) {
+        // Kept threads when they are free; otherwise threads of this call's
+        // own, and a thread the system refuses to start leaves its blocks to
+        // the others.
+        joined_threads helpers;
+        try {
+            for (int worker = 1; worker < workers; ++worker)
+                helpers.start([&work, worker] { work(worker); });
+        } catch (const std::system_error&) {
+        }
+        work(0);
     }
-    // Kept threads when they are free; otherwise threads of this call's own,
-    // and a thread the system refuses to start leaves its blocks to the
-    // others.
-    if (run_on_kept_threads(workers - 1, work))
-        return true;
-    joined_threads helpers;
-    try {
-        for (int worker = 1; worker < workers; ++worker)
-            helpers.start([&work, worker] { work(worker); });
-    } catch (const std::system_error&) {
-    }
-    work(0);
+    record_evaluation(blocks, workers, block_ns,
+                      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
+                                                               started)
+                          .count());
     return true;
 }
 

@@ -12,10 +12,15 @@ namespace ruzoduvuz {
 
 namespace {
 
-// What handing blocks to the kept helpers costs, from the call until they
-// all work and back once they are done: measured on the bench's machine
-// (prop_all of 8 to 200 patterns on 2 to 4 threads against one).
-constexpr double handoff_ns = 8000;
+// What handing blocks to the kept helpers costs at least, from the call
+// until they all work and back once they are done: measured on the bench's
+// machine (prop_all of 8 to 200 patterns on 2 to 4 threads against one).
+constexpr double least_handoff_ns = 8000;
+
+// The cost expected now: threaded calls that took longer than their blocks
+// explain raise it (a busy machine makes helpers start late), and every
+// call on one thread brings it a tenth of the way back to the least.
+std::atomic<double> handoff_ns{least_handoff_ns};
 
 // The last speed measured, in nanoseconds per link evaluation; until then,
 // about what the whole-base evaluation of a perceptron reaches.
@@ -48,7 +53,8 @@ int evaluation_threads(int asked, int blocks, double block_ns)
     double soonest = double(blocks) * block_ns;
     for (int threads = 2; threads <= most; ++threads) {
         const int share = blocks / threads + (blocks % threads != 0);
-        const double finish = handoff_ns + double(share) * block_ns;
+        const double finish =
+            handoff_ns.load(std::memory_order_relaxed) + double(share) * block_ns;
         if (finish < soonest) {
             best = threads;
             soonest = finish;
@@ -66,6 +72,17 @@ void record_block_speed(double work, double ns)
 {
     if (work > 0 && ns > 0)
         ns_per_link.store(ns / work, std::memory_order_relaxed);
+}
+
+void record_evaluation(int blocks, int threads, double block_ns, double ns)
+{
+    const double before = handoff_ns.load(std::memory_order_relaxed);
+    double next = least_handoff_ns + 0.9 * (before - least_handoff_ns);
+    if (threads > 1) {
+        const int share = blocks / threads + (blocks % threads != 0);
+        next = std::max(least_handoff_ns, 0.5 * (before + (ns - double(share) * block_ns)));
+    }
+    handoff_ns.store(next, std::memory_order_relaxed);
 }
 
 }  // namespace ruzoduvuz

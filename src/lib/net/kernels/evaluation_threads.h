@@ -26,6 +26,12 @@ double expected_block_ns(double work);
 // Keeps that blocks of `work` link evaluations in all took `ns` nanoseconds
 // on one thread.
 void record_block_speed(double work, double ns);
+// Keeps that an evaluation of `blocks` blocks of block_ns nanoseconds each
+// took `ns` on `threads` threads, so that the hand-off cost expected follows
+// what the machine gives: a threaded call that took longer than its share
+// of blocks raises it; each call on one thread brings it back towards the
+// least it can be.
+void record_evaluation(int blocks, int threads, double block_ns, double ns);
 
 }  // namespace ruzoduvuz
 
