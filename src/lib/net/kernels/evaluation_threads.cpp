@@ -13,8 +13,10 @@ namespace ruzoduvuz {
 namespace {
 
 // What handing blocks to the kept helpers costs at least, from the call
-// until they all work and back once they are done: measured on the bench's
-// machine (prop_all of 8 to 200 patterns on 2 to 4 threads against one).
+// until they all work and back once they are done. On the bench's machine,
+// busy with other work, two blocks on two threads took 15 to 20 us more
+// than one block; an idle machine hands over faster, so the least is set
+// below that and the measurements raise it.
 constexpr double least_handoff_ns = 8000;
 
 // The cost expected now: threaded calls that took longer than their blocks
