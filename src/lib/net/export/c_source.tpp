@@ -140,6 +140,11 @@ void write_unit_output(std::ostream& c, act_function act, out_function out,
         uses.x = true;
         c << indent << "x = s + " << b << ";\n" << indent << "a = " << formula << ";\n";
     };
+    // tanh through the exponential, as fast_tanh computes it.
+    auto tanh_of = [&](const std::string& v) {
+        return r.fn("copysign") + "(" + n(1) + " - " + n(2) + " / (" + exp + "(" + n(2) + " * " +
+               r.fn("fabs") + "(" + v + ")) + " + n(1) + "), " + v + ")";
+    };
     switch (act) {
     case act_function::logistic:
     case act_function::logistic_table: logistic(""); break;
@@ -147,10 +152,10 @@ void write_unit_output(std::ostream& c, act_function act, out_function out,
     case act_function::identity: c << indent << "a = s;\n"; break;
     case act_function::identity_plus_bias:
     case act_function::softmax: with_x("x"); break;
-    case act_function::tanh: with_x(r.fn("tanh") + "(x)"); break;
+    case act_function::tanh: with_x(tanh_of("x")); break;
     case act_function::tanh_half:
         with_x("x < " + n(-9) + " ? " + n(-9) + " : x > " + n(9) + " ? " + n(9) + " : x");
-        c << indent << "a = " << r.fn("tanh") << "(a / " << n(2) << ");\n";
+        c << indent << "a = a / " << n(2) << ";\n" << indent << "a = " << tanh_of("a") << ";\n";
         break;
     case act_function::elliott: with_x("x / (" + n(1) + " + " + r.fn("fabs") + "(x))"); break;
     case act_function::signum:
