@@ -211,10 +211,16 @@ public:
     /// to the bit, for any number of threads (out must hold p.np() x no()
     /// values; a column without an output unit gets 0; nothing is written for
     /// an empty base). The network is left unchanged,
-    /// so several threads may evaluate one network at once. threads below 1
-    /// count as 1. Refused (1) as prop refuses: input widths that differ, or a
-    /// network whose outputs cannot be computed (with prop's messages). On a
-    /// network that is an mlp, the perceptron's own pass is used.
+    /// so several threads may evaluate one network at once. threads is a
+    /// bound: the patterns go in blocks of 8, and only as many threads run
+    /// as pay for the blocks at hand (the time of a block, measured on
+    /// earlier calls, against the cost of handing blocks to helper threads),
+    /// never more than the blocks or the processors the process may run on;
+    /// 0 means as many as pay, below 0 counts as 1. Refused (1) as prop
+    /// refuses: input widths that differ, or a network whose outputs cannot
+    /// be computed (with prop's messages); also (1, nothing written) when
+    /// np x no values are more than an array can hold. On a network that is
+    /// an mlp, the perceptron's own pass is used.
     int prop_all(const pat<T>& p, T* out, int threads = 1) const;
     /// The same evaluation of np input vectors laid out row by row in inputs
     /// (np x ni values, row q being pattern q's inputs), to the bit what the

@@ -542,7 +542,8 @@ void bind_networks(py::module_& m)
         .def("predict", &predict, py::arg("inputs"), py::arg("threads") = 1,
              "The outputs for each row of inputs (n, n_inputs), or for each input vector of "
              "a PatternBase: an array (n, n_outputs), the same bits for any number of "
-             "threads (below 1 counts as 1). A C-contiguous float64 array is read in "
+             "threads (a bound: only as many run as pay for the blocks of 8 rows; 0 means as "
+             "many as pay, below 0 counts as 1). A C-contiguous float64 array is read in "
              "place, another converted once. The network is not changed. RefusedError when "
              "the network cannot compute its outputs (a loop, or a function the library "
              "does not compute).")
