@@ -18,6 +18,7 @@
 #include <ruzoduvuz/gaussnet.h>
 
 #include "util/atomic_file.h"
+#include "util/input_file.h"
 #include "util/messages.h"
 #include "util/stream_size.h"
 
@@ -272,10 +273,10 @@ bool GaussNet::save(const char* file) const
 
 bool GaussNet::load(const char* file)
 {
-    std::ifstream in(file);
-    if (!in) {
+    std::ifstream in;
+    if (!open_input(in, file)) {
         message_err() << "GaussNet::load : ouverture de " << file << " impossible : "
-                      << std::strerror(errno) << ".\n";
+                      << std::strerror(last_load_error()) << ".\n";
         return false;
     }
     if (!(in >> *this)) {

@@ -3,6 +3,7 @@
 #include <ruzoduvuz/mlp.h>
 
 #include "util/exact_array.h"
+#include "util/input_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -340,8 +341,8 @@ int mlp<T, U>::del_le(int k, int a, int m, int b)
 template <class T, class U>
 int mlp<T, U>::load(const char* file)
 {
-    std::ifstream is(file);
-    if (!is) {
+    std::ifstream is;
+    if (!open_input(is, file)) {
         message_out() << "Ouverture de " << file << " impossible.\n";
         return 1;
     }

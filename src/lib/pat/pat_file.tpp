@@ -15,6 +15,7 @@
 
 #include "ruzoduvuz/text_input.h"
 #include "util/atomic_file.h"
+#include "util/input_file.h"
 #include "util/line_report.h"
 #include "util/messages.h"
 #include "util/read_number.h"
@@ -328,8 +329,8 @@ int pat<T>::load(const char* file)
     np_ = 0;
     classes_.clear();
     message_out() << "Chargement de la base " << file << " :" << std::endl;
-    std::ifstream in(file);
-    if (!in) {
+    std::ifstream in;
+    if (!open_input(in, file)) {
         message_out() << "Fichier " << file << " introuvable.\n";
         return 1;
     }

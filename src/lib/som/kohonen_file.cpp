@@ -4,6 +4,7 @@
 
 #include "som/fatal.h"
 #include "util/atomic_file.h"
+#include "util/input_file.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 
@@ -225,8 +226,8 @@ int Kohonen::Save(const char* name) const
 int Kohonen::Load(const char* name)
 {
     const std::string file = map_file_name(name);
-    std::ifstream is(file);
-    if (!is) {
+    std::ifstream is;
+    if (!open_input(is, file.c_str())) {
         message_err() << "Kohonen::Load : Fichier " << file << " non trouve.\n";
         return 0;
     }

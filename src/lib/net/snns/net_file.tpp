@@ -6,6 +6,7 @@
 
 #include "util/atomic_file.h"
 #include "util/exact_array.h"
+#include "util/input_file.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 #include "util/stream_size.h"
@@ -368,8 +369,8 @@ template <class T, class U>
 int net<T, U>::load(const char* file)
 {
     message_out() << "Chargement du reseau " << file << "\n";
-    std::ifstream is(file);
-    if (!is) {
+    std::ifstream is;
+    if (!open_input(is, file)) {
         message_out() << "Fichier " << file << " introuvable.\n";
         return 1;
     }
