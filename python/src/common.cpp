@@ -2,7 +2,6 @@
 #include "common.h"
 
 #include <atomic>
-#include <fstream>
 #include <ostream>
 #include <streambuf>
 
@@ -198,9 +197,16 @@ std::string path_arg(py::handle path)
 
 void refuse_load(const std::string& path, const std::string& fallback)
 {
-    if (!std::ifstream(path))
-        refuse(refusal::file, fallback);
-    refuse(refusal::format, fallback);
+    const int number = last_load_error();
+    if (number == 0)
+        refuse(refusal::format, fallback);
+    // OSError(errno, text, filename) is the subclass errno names.
+    const std::string message = stripped(last);
+    py::object error = py::handle(PyExc_OSError)(
+        number, latin1(message.empty() ? fallback : message),
+        py::module_::import("os").attr("fsdecode")(py::bytes(path)));
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+    throw py::error_already_set();
 }
 
 void bind_common(py::module_& m)

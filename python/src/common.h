@@ -107,9 +107,12 @@ array new_array(py::ssize_t rows, py::ssize_t cols = -1);
 /// A path-like object (str, bytes, os.PathLike) as the bytes the system takes.
 std::string path_arg(py::handle path);
 
-/// OSError with the library's messages as text (fallback when none) when the
-/// file cannot be opened for reading; ruzoduvuz.FormatError otherwise. For a
-/// load that the library refused.
+/// For a load from path that the library refused: OSError (the subclass of
+/// the system's reason, such as IsADirectoryError) with the library's
+/// messages as text (fallback when none) when it could not open or read the
+/// file, ruzoduvuz.FormatError when it refused what it read. Decided from what
+/// the load itself reported: the path is not opened again (a pipe could not
+/// be read twice).
 [[noreturn]] void refuse_load(const std::string& path, const std::string& fallback);
 
 /// Calls save(file) for the path-like path; OSError with the library's

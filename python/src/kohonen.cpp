@@ -144,11 +144,8 @@ void bind_kohonen(py::module_& m)
         .def_static(
             "load",
             [](py::handle path) {
-                const std::string file = path_arg(path);
-                auto map = std::make_unique<Kohonen>(1, 1);
-                if (call([&] { return map->Load(file.c_str()); }) != 1)
-                    refuse(refusal::file, "cannot read the map file " + file);
-                return map;
+                return load_file(path, "map file", std::make_unique<Kohonen>(1, 1),
+                                 [](Kohonen& map, const char* file) { return map.Load(file) == 1; });
             },
             py::arg("path"),
             "Reads a map file (\".koh\" is added to a name that does not end with it). "
