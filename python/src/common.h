@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 namespace ruzoduvuz::python {
 
@@ -54,6 +56,33 @@ void end_capture();
 /// What the last library call in this thread wrote on both streams.
 const std::string& last_messages();
 
+/// What a call does with the object it holds.
+enum class access { read, write };
+
+/// Holds a wrapped object for the calling thread while it lives: every method
+/// that reads or changes the object's data holds it (a call that releases the
+/// GIL, throughout). Readers of other threads may hold it at once; a writer
+/// excludes every other thread. A hold that the object's state refuses raises
+/// RuntimeError("<Class> is in use by another thread") at once rather than
+/// wait. The holding thread may hold it again (a training callback that
+/// evaluates its network).
+class in_use {
+public:
+    template <class T>
+    explicit in_use(const T& object, access mode = access::write)
+        : in_use(&object, typeid(object), mode)
+    {
+    }
+    ~in_use();
+    in_use(const in_use&) = delete;
+    in_use& operator=(const in_use&) = delete;
+
+private:
+    in_use(const void* object, const std::type_info& type, access mode);
+    const void* object_;
+    access mode_;
+};
+
 /// Runs f with the GIL released and the library's messages captured; a fatal
 /// condition raises ruzoduvuz.FatalError. Returns what f returns.
 template <class F>
@@ -82,10 +111,21 @@ auto call(F&& f) -> decltype(f())
     }
 }
 
-/// obj as a C-contiguous float64 array of ndim dimensions, converted as NumPy
-/// converts numbers. TypeError when it does not hold numbers, ValueError for
-/// another number of dimensions; what names the argument in the message.
-array as_array(py::handle obj, const char* what, int ndim);
+/// Which values an array argument may hold: finite ones, or NaN too where
+/// NaN means something (a missing link).
+enum class allowed { finite, finite_or_nan };
+
+/// obj as an aligned C-contiguous float64 array of ndim dimensions, read
+/// where it lies when it is one, else converted once as NumPy converts
+/// numbers (long double included). TypeError when it does not hold numbers,
+/// ValueError for another number of dimensions or for a value that values
+/// does not allow (one pass over the data); what names the argument in the
+/// message.
+array as_array(py::handle obj, const char* what, int ndim, allowed values = allowed::finite);
+/// ValueError naming what unless value is finite; value otherwise.
+double finite_arg(double value, const char* what);
+/// ValueError naming what unless the n values from first are finite.
+void require_finite(const double* first, py::ssize_t n, const char* what);
 /// ValueError unless a has n columns (the length of a 1-D array).
 void require_columns(const array& a, py::ssize_t n, const char* what);
 /// ValueError unless a has n rows.
@@ -99,6 +139,13 @@ inline const double* row(const array& a, py::ssize_t i)
 inline double* mutable_row(array& a, py::ssize_t i)
 {
     return a.mutable_data() + i * a.shape(1);
+}
+
+/// A work vector for one row of width values: empty when no row is
+/// evaluated, so that zero rows of a huge width take no memory.
+inline std::vector<double> row_buffer(std::size_t width, py::ssize_t rows)
+{
+    return std::vector<double>(rows > 0 ? width : 0);
 }
 
 /// A fresh float64 array of shape (rows, cols), or (rows,) when cols < 0.

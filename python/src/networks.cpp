@@ -28,12 +28,23 @@ struct given_patterns {
     const patterns* base;
 };
 
+// ValueError unless every value of p is finite (arrays are checked as they
+// are given; a base may have been changed through its views since).
+const patterns& finite_patterns(const patterns& p)
+{
+    for (int i = 0; i < p.np(); ++i) {
+        require_finite(p.vi()[i], p.ni(), "data");
+        require_finite(p.vo()[i], p.no(), "data");
+    }
+    return p;
+}
+
 given_patterns data_arg(py::handle data, py::handle targets)
 {
     if (py::isinstance<patterns>(data)) {
         if (!targets.is_none())
             throw py::type_error("targets are given with inputs, not with a PatternBase");
-        return {nullptr, &data.cast<const patterns&>()};
+        return {nullptr, &finite_patterns(data.cast<const patterns&>())};
     }
     if (targets.is_none())
         throw py::type_error("inputs need their targets");
@@ -63,8 +74,11 @@ array evaluated(int status, array outputs)
 // (n, no) outputs.
 array predict(const network& n, py::handle inputs, int threads)
 {
+    const in_use hold(n);
     if (py::isinstance<patterns>(inputs)) {
         const patterns& p = inputs.cast<const patterns&>();
+        const in_use read(p, access::read);
+        finite_patterns(p);
         if (p.ni() != n.ni())
             throw py::value_error("the network has " + std::to_string(n.ni()) +
                                   " inputs, the patterns " + std::to_string(p.ni()));
@@ -86,7 +100,9 @@ array predict(const network& n, py::handle inputs, int threads)
 
 net_score<double> score(const network& n, py::handle inputs, py::handle targets, int threads)
 {
+    const in_use hold(n);
     const given_patterns d = data_arg(inputs, targets);
+    const in_use read(*d.base, access::read);
     require_widths(n, *d.base);
     net_score<double> s{};
     if (call([&] { return n.score(*d.base, s, threads); }) != 0)
@@ -101,9 +117,12 @@ net_score<double> score(const network& n, py::handle inputs, py::handle targets,
 array train(network& n, py::handle data, py::handle targets, int cycles, double rate,
             py::object callback, bool verbose)
 {
+    const in_use hold(n);
     if (cycles < 0)
         throw py::value_error("cycles must not be negative");
+    finite_arg(rate, "rate");
     given_patterns d = data_arg(data, targets);
+    const in_use read(*d.base, access::read);
     require_widths(n, *d.base);
     std::vector<double> errors;
     errors.reserve(static_cast<std::size_t>(cycles));
@@ -143,6 +162,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
 // The (nu, nu) matrix W[target, origin], NaN where there is no link.
 array weights(const network& n)
 {
+    const in_use hold(n);
     const int nu = n.nu();
     array w = new_array(nu, nu);
     double* out = w.mutable_data();
@@ -161,7 +181,8 @@ array weights(const network& n)
 // link.
 void set_weights(network& n, py::handle values)
 {
-    array w = as_array(values, "weights", 2);
+    const in_use hold(n);
+    array w = as_array(values, "weights", 2, allowed::finite_or_nan);
     require_rows(w, n.nu(), "weights");
     require_columns(w, n.nu(), "weights");
     std::vector<char> linked(static_cast<std::size_t>(n.nu()) * n.nu(), 0);
@@ -188,6 +209,7 @@ void set_weights(network& n, py::handle values)
 
 array unit_values(const network& n, double (unit<double>::*field)() const)
 {
+    const in_use hold(n);
     array a = new_array(n.nu());
     for (int k = 0; k < n.nu(); ++k)
         a.mutable_data()[k] = (n.u()[k].*field)();
@@ -196,6 +218,7 @@ array unit_values(const network& n, double (unit<double>::*field)() const)
 
 void set_biases(network& n, py::handle values)
 {
+    const in_use hold(n);
     array b = as_array(values, "biases", 1);
     require_columns(b, n.nu(), "biases");
     for (int k = 0; k < n.nu(); ++k)
@@ -204,6 +227,7 @@ void set_biases(network& n, py::handle values)
 
 py::array_t<int> unit_types(const network& n)
 {
+    const in_use hold(n);
     py::array_t<int> a(n.nu());
     for (int k = 0; k < n.nu(); ++k)
         a.mutable_data()[k] = n.u()[k].t();
@@ -212,6 +236,7 @@ py::array_t<int> unit_types(const network& n)
 
 void save(const network& n, py::handle path, bool exact)
 {
+    const in_use hold(n);
     save_file(path, "network file", [&](const char* file) { return n.save(file, exact) == 0; });
 }
 
@@ -241,6 +266,7 @@ std::pair<int, int> layer_span(const perceptron& p, int k)
 // Matrices W_k (sizes[k], sizes[k-1]) of the links between consecutive layers.
 py::list layer_weights(const perceptron& p)
 {
+    const in_use hold(p);
     py::list out;
     const array all = weights(p);
     for (int k = 1; k < p.nc(); ++k) {
@@ -257,6 +283,7 @@ py::list layer_weights(const perceptron& p)
 
 void set_layer_weights(perceptron& p, const py::sequence& values)
 {
+    const in_use hold(p);
     if (static_cast<int>(py::len(values)) != p.nc() - 1)
         throw py::value_error("one matrix per pair of layers: " + std::to_string(p.nc() - 1));
     array all = weights(p);
@@ -264,7 +291,7 @@ void set_layer_weights(perceptron& p, const py::sequence& values)
         auto [t0, nt] = layer_span(p, k);
         auto [o0, no] = layer_span(p, k - 1);
         const std::string what = "weights of layer " + std::to_string(k);
-        array w = as_array(values[k - 1], what.c_str(), 2);
+        array w = as_array(values[k - 1], what.c_str(), 2, allowed::finite_or_nan);
         require_rows(w, nt, what.c_str());
         require_columns(w, no, what.c_str());
         for (int j = 0; j < nt; ++j)
@@ -322,7 +349,12 @@ void bind_networks(py::module_& m)
                       "NaN where there is no link. Setting it requires NaN exactly there.")
         .def(
             "randomize",
-            [](network& n, double low, double high) { call([&] { n.rand_w(low, high); }); },
+            [](network& n, double low, double high) {
+                const in_use hold(n);
+                finite_arg(low, "low");
+                finite_arg(high, "high");
+                call([&] { n.rand_w(low, high); });
+            },
             py::arg("low") = -1.0, py::arg("high") = 1.0,
             "Draws every weight and bias in [low, high] (the generator reseeded first, "
             "from the seed set by seed()).")
@@ -376,6 +408,7 @@ void bind_networks(py::module_& m)
         .def_property(
             "layer_biases",
             [](const perceptron& p) {
+                const in_use hold(p);
                 py::list out;
                 for (int k = 1; k < p.nc(); ++k) {
                     auto [first, count] = layer_span(p, k);
@@ -387,6 +420,7 @@ void bind_networks(py::module_& m)
                 return out;
             },
             [](perceptron& p, const py::sequence& values) {
+                const in_use hold(p);
                 if (static_cast<int>(py::len(values)) != p.nc() - 1)
                     throw py::value_error("one vector per layer after the inputs: " +
                                           std::to_string(p.nc() - 1));

@@ -38,8 +38,11 @@ void bind_random(py::module_& m)
     set_seed_source(seed_source);
     m.def(
         "seed",
-        [](unsigned long long value) {
-            const auto seed = static_cast<unsigned>(value);
+        [](py::handle value) {
+            // Any integer (operator.index), negative ones too, modulo 2**32
+            // as Python computes it.
+            py::int_ whole = py::module_::import("operator").attr("index")(value);
+            const auto seed = (whole & py::int_(0xFFFFFFFFu)).cast<unsigned>();
             thread_seed = seed;
             thread_seeded = true;
             process_seed.store(seed);
@@ -50,8 +53,8 @@ void bind_random(py::module_& m)
         "Fixes the library's draws in the calling thread: every later reseeding there "
         "(random weights, training runs, the first draw for a map) uses value instead of "
         "the clock, and the thread's generator is seeded with value now. Threads that "
-        "never call seed() take the value given last by any thread. value is taken "
-        "modulo 2**32.");
+        "never call seed() take the value given last by any thread. value is any integer, "
+        "taken modulo 2**32 (-1 seeds as 2**32 - 1); TypeError for another type.");
     m.def(
         "unseed",
         [] {
