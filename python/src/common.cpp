@@ -146,6 +146,27 @@ in_use::~in_use()
         holds.erase(object_);
 }
 
+bool interruption::requested()
+{
+    // The clock is read every few steps only: a step may take nanoseconds.
+    if (raised_ || ++steps_ % 16 != 0)
+        return raised_.has_value();
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_)
+        return false;
+    next_ = now + std::chrono::milliseconds(50);
+    py::gil_scoped_acquire locked;
+    if (PyErr_CheckSignals() != 0)
+        raised_.emplace();
+    return raised_.has_value();
+}
+
+void interruption::raise_if_requested()
+{
+    if (raised_)
+        throw std::move(*raised_);
+}
+
 void raise(refusal kind, const std::string& text, const std::string& fallback)
 {
     const std::string message = stripped(text);

@@ -10,7 +10,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -81,6 +83,24 @@ private:
     in_use(const void* object, const std::type_info& type, access mode);
     const void* object_;
     access mode_;
+};
+
+/// Ctrl-C between the steps of a long call that runs with the GIL released:
+/// every 50 ms or so, requested() takes the GIL and runs Python's signal
+/// handlers. Once one has raised (KeyboardInterrupt), requested() stays true
+/// and the call stops, leaving its model as the last whole step left it;
+/// raise_if_requested() raises the handler's exception once the call is back.
+class interruption {
+public:
+    /// To be called between two steps, the GIL released.
+    bool requested();
+    /// The GIL held: raises what a signal handler raised, if one did.
+    void raise_if_requested();
+
+private:
+    int steps_ = 0;
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+    std::optional<py::error_already_set> raised_;
 };
 
 /// Runs f with the GIL released and the library's messages captured; a fatal

@@ -103,14 +103,18 @@ array train(GaussNet& n, py::handle inputs, py::handle targets, const std::strin
     const py::ssize_t rows = x.shape(0);
     array out = new_array(rows * epochs);
     double* y = out.mutable_data();
+    interruption stop;
     call([&] {
         std::vector<double> input = row_buffer(n.dim, rows * epochs);
         for (int e = 0; e < epochs; ++e)
             for (py::ssize_t i = 0; i < rows; ++i) {
+                if (stop.requested())
+                    return;
                 std::copy(row(x, i), row(x, i) + n.dim, input.begin());
                 *y++ = (n.*method)(input, t.data()[i], eta, eta_center, eta_sigma);
             }
     });
+    stop.raise_if_requested();
     return out;
 }
 
@@ -121,13 +125,15 @@ array predict(const GaussNet& n, py::handle inputs)
     const py::ssize_t rows = x.shape(0);
     array out = new_array(rows);
     double* y = out.mutable_data();
+    interruption stop;
     call([&] {
         std::vector<double> input = row_buffer(n.dim, rows);
-        for (py::ssize_t i = 0; i < rows; ++i) {
+        for (py::ssize_t i = 0; i < rows && !stop.requested(); ++i) {
             std::copy(row(x, i), row(x, i) + n.dim, input.begin());
             y[i] = n.eval(input);
         }
     });
+    stop.raise_if_requested();
     return out;
 }
 

@@ -89,9 +89,10 @@ py::array_t<int> learn(Kohonen& map, py::handle data, py::object steps_arg, py::
     const std::vector<double> rays = schedule(ray, steps, "ray");
     py::array_t<int> winners(steps);
     int* w = winners.mutable_data();
+    interruption stop;
     call([&] {
         std::vector<double> input = row_buffer(map.NCDim, steps);
-        for (int s = 0; s < steps; ++s) {
+        for (int s = 0; s < steps && !stop.requested(); ++s) {
             if (!std::isnan(rates[s]))
                 map.LearnFactor = rates[s];
             if (!std::isnan(rays[s]))
@@ -101,6 +102,7 @@ py::array_t<int> learn(Kohonen& map, py::handle data, py::object steps_arg, py::
             w[s] = map.Learn(&input);
         }
     });
+    stop.raise_if_requested();
     return winners;
 }
 
@@ -115,15 +117,17 @@ py::object winners(Kohonen& map, py::handle data, bool distances)
     array dist = new_array(rows);
     int* w = index.mutable_data();
     double* d = dist.mutable_data();
+    interruption stop;
     call([&] {
         std::vector<double> input = row_buffer(map.NCDim, rows);
-        for (py::ssize_t i = 0; i < rows; ++i) {
+        for (py::ssize_t i = 0; i < rows && !stop.requested(); ++i) {
             std::copy(row(x, i), row(x, i) + map.NCDim, input.begin());
             map.FindWinner(&input);
             w[i] = map.WinnerIndex;
             d[i] = map.WinnerDist;
         }
     });
+    stop.raise_if_requested();
     if (distances)
         return py::make_tuple(index, dist);
     return std::move(index);
@@ -300,13 +304,15 @@ void bind_kohonen(py::module_& m)
                 array x = inputs_arg(map, data);
                 py::array_t<int> counts(x.shape(0));
                 int* c = counts.mutable_data();
+                interruption stop;
                 call([&] {
                     std::vector<double> input = row_buffer(map.NCDim, x.shape(0));
-                    for (py::ssize_t i = 0; i < x.shape(0); ++i) {
+                    for (py::ssize_t i = 0; i < x.shape(0) && !stop.requested(); ++i) {
                         std::copy(row(x, i), row(x, i) + map.NCDim, input.begin());
                         c[i] = map.Density(&input);
                     }
                 });
+                stop.raise_if_requested();
                 return counts;
             },
             py::arg("inputs"),
