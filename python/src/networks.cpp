@@ -70,7 +70,8 @@ array evaluated(int status, array outputs)
 }
 
 // Evaluates every input vector, a PatternBase's or the rows of a 2-D array
-// (read where it lies when it is C-contiguous float64, else converted once);
+// (read where it lies when it is aligned C-contiguous float64, else converted
+// once);
 // (n, no) outputs.
 array predict(const network& n, py::handle inputs, int threads)
 {
@@ -369,7 +370,7 @@ void bind_networks(py::module_& m)
         .def("predict", &predict, py::arg("inputs"), py::arg("threads") = 1,
              "The outputs for each row of inputs (n, n_inputs), or for each input vector of "
              "a PatternBase: an array (n, n_outputs), the same bits for any number of "
-             "threads (below 1 counts as 1). A C-contiguous float64 array is read in "
+             "threads (below 1 counts as 1). An aligned C-contiguous float64 array is read in "
              "place, another converted once. The network is not changed. RefusedError when "
              "the network cannot compute its outputs (a loop).")
         .def("score", &score, py::arg("data"), py::arg("targets") = py::none(),
