@@ -19,7 +19,9 @@ class pat;
 /// are means over every output value of every pattern (np() x no() values)
 /// of (t - o)^2 and |t - o|; rate is the fraction of patterns classified
 /// right: the largest output where the largest target is (the first of equal
-/// values), or, with one output, output and target on the same side of 0.5.
+/// values), or, with one output, output and target on the same side of 0.5,
+/// 0.5 itself on the side below: an output of exactly 0.5 is right for a
+/// target of 0 (or of 0.5) and wrong for a target of 1.
 template <class T>
 struct net_score {
     T mse;

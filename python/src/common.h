@@ -11,6 +11,7 @@
 #include <pybind11/stl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,6 +131,23 @@ auto call(F&& f) -> decltype(f())
         raise_fatal(e.what());
     }
 }
+
+/// For the duration of a call that draws, takes the library's seeds from a
+/// stream begun by random_state, as ruzoduvuz.seed(random_state) would begin
+/// one, without touching the thread's own stream: None leaves the draws as
+/// they are, an int begins the stream, a numpy.random.Generator gives the int
+/// (one draw of it). TypeError for anything else. Needs the GIL to start.
+class random_state_scope {
+public:
+    explicit random_state_scope(const py::object& random_state);
+    ~random_state_scope();
+    random_state_scope(const random_state_scope&) = delete;
+    random_state_scope& operator=(const random_state_scope&) = delete;
+
+private:
+    std::optional<std::uint64_t> state_;
+    std::uint64_t* previous_ = nullptr;
+};
 
 /// Which values an array argument may hold: finite ones, or NaN too where
 /// NaN means something (a missing link).

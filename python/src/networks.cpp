@@ -116,7 +116,7 @@ net_score<double> score(const network& n, py::handle inputs, py::handle targets,
 // handler (KeyboardInterrupt), stops it too and is raised again once the
 // library has returned.
 array train(network& n, py::handle data, py::handle targets, int cycles, double rate,
-            py::object callback, bool verbose)
+            py::object callback, bool verbose, const py::object& random_state)
 {
     const in_use hold(n);
     if (cycles < 0)
@@ -147,6 +147,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
         return false;
     };
     double err = 0;
+    random_state_scope draws(random_state);
     const int status = call([&] {
         return n.backprop(*d.base, cycles, rate, verbose ? 1 : 0, &err,
                           std::function<bool(int, double)>(on_cycle));
@@ -158,6 +159,17 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
     array a = new_array(static_cast<py::ssize_t>(errors.size()));
     std::copy(errors.begin(), errors.end(), a.mutable_data());
     return a;
+}
+
+// Draws every weight and bias in [low, high], the seeds from random_state
+// when it is given.
+void randomize(network& n, double low, double high, const py::object& random_state)
+{
+    const in_use hold(n);
+    finite_arg(low, "low");
+    finite_arg(high, "high");
+    random_state_scope draws(random_state);
+    call([&] { n.rand_w(low, high); });
 }
 
 // The (nu, nu) matrix W[target, origin], NaN where there is no link.
@@ -326,11 +338,11 @@ void bind_networks(py::module_& m)
         .def_static("load", &load<network>, py::arg("path"),
                     "Reads an SNNS network file. OSError when it cannot be read, FormatError "
                     "when it is not a network file.")
-        .def("save", &save, py::arg("path"), py::arg("exact") = false,
-             "Writes the network as an SNNS network file: reals with 5 significant digits, "
-             "or with exact, the shortest text that reads back to the same value (a network "
-             "saved so computes the same bits once loaded). OSError when it cannot be "
-             "written.")
+        .def("save", &save, py::arg("path"), py::arg("exact") = true,
+             "Writes the network as an SNNS network file: reals in the shortest text that "
+             "reads back to the same value (a network saved so computes the same bits once "
+             "loaded), or with 5 significant digits, as the simulator writes them, when "
+             "exact is False. OSError when it cannot be written.")
         .def_property_readonly(
             "name", [](const network& n) { return py::bytes(n.nm()).attr("decode")("latin-1"); },
             "The network's name.")
@@ -348,23 +360,18 @@ void bind_networks(py::module_& m)
         .def_property("weights", &weights, &set_weights,
                       "Weights as a matrix W[target, origin] of shape (n_units, n_units), "
                       "NaN where there is no link. Setting it requires NaN exactly there.")
-        .def(
-            "randomize",
-            [](network& n, double low, double high) {
-                const in_use hold(n);
-                finite_arg(low, "low");
-                finite_arg(high, "high");
-                call([&] { n.rand_w(low, high); });
-            },
-            py::arg("low") = -1.0, py::arg("high") = 1.0,
-            "Draws every weight and bias in [low, high] (the generator reseeded first, "
-            "from the seed set by seed()).")
+        .def("randomize", &randomize, py::arg("low") = -1.0, py::arg("high") = 1.0,
+             py::kw_only(), py::arg("random_state") = py::none(),
+             "Draws every weight and bias in [low, high] (the generator reseeded first, "
+             "from the stream of seeds begun by seed(), or by random_state: an int or a "
+             "numpy.random.Generator for this call alone).")
         .def("train", &train, py::arg("data"), py::arg("targets") = py::none(), py::kw_only(),
              py::arg("cycles"), py::arg("rate"), py::arg("callback") = py::none(),
-             py::arg("verbose") = false,
+             py::arg("verbose") = false, py::arg("random_state") = py::none(),
              "Trains by on-line back-propagation over data (a PatternBase, or inputs "
              "(n, n_inputs) with targets (n, n_outputs)) for cycles cycles at the given "
-             "rate, the patterns of each cycle in a random order. callback(cycle, error), "
+             "rate, the patterns of each cycle in a random order (drawn as randomize draws, "
+             "random_state included). callback(cycle, error), "
              "when given, is called after each cycle; returning False stops the run. "
              "Returns the summed absolute output error of each cycle.")
         .def("predict", &predict, py::arg("inputs"), py::arg("threads") = 1,
@@ -385,14 +392,21 @@ void bind_networks(py::module_& m)
                                     "A layered perceptron: layer 0 the inputs, the last "
                                     "layer the outputs, every unit of a layer linked to every "
                                     "unit of the previous one.")
-        .def(py::init([](const std::vector<int>& sizes, const std::string& name) {
+        .def(py::init([](const std::vector<int>& sizes, const std::string& name,
+                         bool random_weights, const py::object& random_state) {
                  std::vector<int> s = sizes_arg(sizes);
-                 return std::make_unique<perceptron>(name.c_str(), static_cast<int>(s.size()),
-                                                     s.data());
+                 auto p = std::make_unique<perceptron>(name.c_str(),
+                                                       static_cast<int>(s.size()), s.data());
+                 if (random_weights)
+                     randomize(*p, -1.0, 1.0, random_state);
+                 return p;
              }),
-             py::arg("sizes"), py::arg("name") = "",
+             py::arg("sizes"), py::arg("name") = "", py::kw_only(),
+             py::arg("random_weights") = true, py::arg("random_state") = py::none(),
              "A fully connected perceptron of the given layer sizes (at least 2 layers of at "
-             "least 1 unit), weights and biases 0. Units are named \"Unite <k>\".")
+             "least 1 unit), units named \"Unite <k>\". Its weights and biases are drawn "
+             "in [-1, 1] as randomize() draws them (random_state included), or are all 0 "
+             "with random_weights=False.")
         .def_static("load", &load<perceptron>, py::arg("path"),
                     "Reads an SNNS network file and finds its layers. OSError when it cannot "
                     "be read, FormatError when it is not a layered network.")

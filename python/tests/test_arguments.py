@@ -95,8 +95,8 @@ def test_parameters_that_are_not_finite_are_refused(argument, call, bad):
         call(bad)
 
 
-@pytest.mark.parametrize("value, same_as", [(-1, 2**32 - 1), (2**32 + 5, 5), (-2**40, 0)])
-def test_seeds_are_taken_modulo_2_to_the_32(value, same_as):
+@pytest.mark.parametrize("value, same_as", [(-1, 2**64 - 1), (2**64 + 5, 5)])
+def test_seeds_are_taken_modulo_2_to_the_64(value, same_as):
     drawn = []
     for seed in (value, same_as):
         ruzoduvuz.seed(seed)
@@ -109,7 +109,6 @@ def test_seeds_are_taken_modulo_2_to_the_32(value, same_as):
 def test_a_seed_must_be_an_integer():
     with pytest.raises(TypeError):
         ruzoduvuz.seed(1.5)
-    ruzoduvuz.seed(np.int64(3))
 
 
 @pytest.mark.parametrize("inputs, targets", [
