@@ -110,6 +110,12 @@ struct hold {
 std::mutex holds_mutex;
 std::unordered_map<const void*, std::vector<hold>> holds;
 
+[[noreturn]] void refuse_value(const char* what, double value)
+{
+    throw py::value_error(std::string(what) + " must be finite, not " +
+                          py::repr(py::float_(value)).cast<std::string>());
+}
+
 }  // namespace
 
 in_use::in_use(const void* object, const std::type_info& type, access mode)
@@ -241,12 +247,9 @@ array as_array(py::handle obj, const char* what, int ndim, allowed values)
     }
     array result = py::reinterpret_borrow<array>(a);
     const double* first = result.data();
-    if (values == allowed::finite)
-        require_finite(first, result.size(), what);
-    else
-        for (py::ssize_t i = 0; i < result.size(); ++i)
-            if (std::isinf(first[i]))
-                require_finite(first + i, 1, what);
+    for (py::ssize_t i = 0; i < result.size(); ++i)
+        if (values == allowed::finite ? !std::isfinite(first[i]) : std::isinf(first[i]))
+            refuse_value(what, first[i]);
     return result;
 }
 
@@ -260,8 +263,7 @@ void require_finite(const double* first, py::ssize_t n, const char* what)
 {
     for (py::ssize_t i = 0; i < n; ++i)
         if (!std::isfinite(first[i]))
-            throw py::value_error(std::string(what) + " must be finite, not " +
-                                  py::repr(py::float_(first[i])).cast<std::string>());
+            refuse_value(what, first[i]);
 }
 
 void require_columns(const array& a, py::ssize_t n, const char* what)
