@@ -154,8 +154,7 @@ in_use::~in_use()
 
 bool interruption::requested()
 {
-    // The clock is read every few steps only: a step may take nanoseconds.
-    if (raised_ || ++steps_ % 16 != 0)
+    if (raised_ || ++steps_ % steps_per_look_ != 0)
         return raised_.has_value();
     const auto now = std::chrono::steady_clock::now();
     if (now < next_)

@@ -93,12 +93,16 @@ private:
 /// raise_if_requested() raises the handler's exception once the call is back.
 class interruption {
 public:
+    /// Reads the clock every steps_per_look steps (a step may take
+    /// nanoseconds).
+    explicit interruption(int steps_per_look = 16) : steps_per_look_(steps_per_look) {}
     /// To be called between two steps, the GIL released.
     bool requested();
     /// The GIL held: raises what a signal handler raised, if one did.
     void raise_if_requested();
 
 private:
+    int steps_per_look_;
     int steps_ = 0;
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
     std::optional<py::error_already_set> raised_;

@@ -6,6 +6,8 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -95,8 +97,26 @@ array predict(const network& n, py::handle inputs, int threads)
     array out = new_array(rows, n.no());
     const double* in = x.data();
     double* y = out.mutable_data();
-    return evaluated(call([&] { return n.prop_all(in, rows, n.ni(), y, threads); }),
-                     std::move(out));
+    // In runs of rows that grow while one takes under 20 ms, so that Ctrl-C
+    // is seen between two of them; every row gives the same bits either way.
+    interruption stop(1);
+    const int status = call([&] {
+        int first = 0;
+        int run = 256;
+        int status = 0;
+        do {
+            const int count = std::min(run, rows - first);
+            const auto start = std::chrono::steady_clock::now();
+            status = n.prop_all(in + static_cast<std::ptrdiff_t>(first) * n.ni(), count, n.ni(),
+                                y + static_cast<std::ptrdiff_t>(first) * n.no(), threads);
+            first += count;
+            if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(20))
+                run = std::min(run, std::numeric_limits<int>::max() / 2) * 2;
+        } while (status == 0 && first < rows && !stop.requested());
+        return status;
+    });
+    stop.raise_if_requested();
+    return evaluated(status, std::move(out));
 }
 
 net_score<double> score(const network& n, py::handle inputs, py::handle targets, int threads)

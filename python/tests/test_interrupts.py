@@ -7,6 +7,12 @@ import pytest
 
 # name: (a model, its long call - minutes of work - and a use afterwards).
 LONG_CALLS = {
+    "Network.predict": ("""
+        model = ruzoduvuz.Perceptron([20, 3000, 3000, 20])
+        data = np.zeros((100_000, 20))
+        long_call = lambda: model.predict(data, threads=2)
+        after = lambda: model.predict(data[:3])
+        """),
     "KohonenMap.learn": ("""
         model = ruzoduvuz.KohonenMap(2, 50)
         model.grid(100)
