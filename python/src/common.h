@@ -64,16 +64,17 @@ enum class access { read, write };
 
 /// Holds a wrapped object for the calling thread while it lives: every method
 /// that reads or changes the object's data holds it (a call that releases the
-/// GIL, throughout). Readers of other threads may hold it at once; a writer
-/// excludes every other thread. A hold that the object's state refuses raises
-/// RuntimeError("<Class> is in use by another thread") at once rather than
-/// wait. The holding thread may hold it again (a training callback that
-/// evaluates its network).
+/// GIL, throughout). A hold through a const reference reads: the library's
+/// const operations change nothing, so readers of several threads share the
+/// object. Any other hold writes and excludes every other thread. A hold that
+/// another thread's holds refuse raises RuntimeError("<Class> is in use by
+/// another thread") at once rather than wait. The holding thread may hold the
+/// object again (a training callback that evaluates its network).
 class in_use {
 public:
     template <class T>
-    explicit in_use(const T& object, access mode = access::write)
-        : in_use(&object, typeid(object), mode)
+    explicit in_use(T& object)
+        : in_use(&object, typeid(object), std::is_const_v<T> ? access::read : access::write)
     {
     }
     ~in_use();

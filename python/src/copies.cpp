@@ -30,7 +30,7 @@ py::class_<T, Bases...> registered(py::module_& m, const char* name)
 
 std::string exact_text(const network& n)
 {
-    const in_use hold(n, access::read);
+    const in_use hold(n);
     std::ostringstream os;
     if (call([&] { return n.save(os, true); }) != 0)
         refuse(refusal::state, "the network cannot be written");
@@ -49,7 +49,7 @@ std::unique_ptr<T> network_from_text(const std::string& text)
 
 std::string exact_text(const GaussNet& n)
 {
-    const in_use hold(n, access::read);
+    const in_use hold(n);
     std::ostringstream os;
     call([&] { os << n; });
     if (!os)
@@ -69,7 +69,7 @@ std::unique_ptr<GaussNet> gauss_from_text(const std::string& text)
 // A map's text with 17 significant digits, which read back to the same bits.
 std::string exact_text(const Kohonen& map)
 {
-    const in_use hold(map, access::read);
+    const in_use hold(map);
     std::ostringstream os;
     os.precision(17);
     call([&] { os << map; });
@@ -89,7 +89,7 @@ std::unique_ptr<Kohonen> map_from_text(const std::string& text)
 template <class T>
 std::unique_ptr<T> copy_of(const T& self)
 {
-    const in_use hold(self, access::read);
+    const in_use hold(self);
     return std::make_unique<T>(self);
 }
 
@@ -156,7 +156,7 @@ void bind_copies(py::module_& m)
         [](const Kohonen& map) { return py::make_tuple(py::bytes(exact_text(map))); },
         [](const py::tuple& state) { return map_from_text(state[0].cast<std::string>()); }));
     maps.def("__repr__", [](const Kohonen& map) {
-        const in_use hold(map, access::read);
+        const in_use hold(map);
         return "KohonenMap(n_dims=" + std::to_string(map.NDim) + ", n_components=" +
                std::to_string(map.NCDim) + ", vectors=" + std::to_string(map.VectCodes.size()) +
                ")";

@@ -80,7 +80,7 @@ array predict(const network& n, py::handle inputs, int threads)
     const in_use hold(n);
     if (py::isinstance<patterns>(inputs)) {
         const patterns& p = inputs.cast<const patterns&>();
-        const in_use read(p, access::read);
+        const in_use read(p);
         finite_patterns(p);
         if (p.ni() != n.ni())
             throw py::value_error("the network has " + std::to_string(n.ni()) +
@@ -123,7 +123,7 @@ net_score<double> score(const network& n, py::handle inputs, py::handle targets,
 {
     const in_use hold(n);
     const given_patterns d = data_arg(inputs, targets);
-    const in_use read(*d.base, access::read);
+    const in_use read(*d.base);
     require_widths(n, *d.base);
     net_score<double> s{};
     if (call([&] { return n.score(*d.base, s, threads); }) != 0)
@@ -143,7 +143,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
         throw py::value_error("cycles must not be negative");
     finite_arg(rate, "rate");
     given_patterns d = data_arg(data, targets);
-    const in_use read(*d.base, access::read);
+    const in_use read(*d.base);
     require_widths(n, *d.base);
     std::vector<double> errors;
     errors.reserve(static_cast<std::size_t>(cycles));

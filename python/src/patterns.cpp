@@ -17,7 +17,7 @@ namespace {
 // A copy of the vectors of table, one of p's, p.np() rows of width values.
 array rows_copy(const patterns& p, double* const* table, int width)
 {
-    const in_use hold(p, access::read);
+    const in_use hold(p);
     array a = new_array(p.np(), width);
     double* out = a.mutable_data();
     for (int i = 0; i < p.np(); ++i)
@@ -59,7 +59,7 @@ void set_class_name(patterns& p, int i, const std::string& name)
 
 py::object class_names(const patterns& p)
 {
-    const in_use hold(p, access::read);
+    const in_use hold(p);
     if (!p.has_classes())
         return py::none();
     py::list names;
@@ -134,7 +134,7 @@ void bind_patterns(py::module_& m)
         .def(
             "save",
             [](const patterns& p, py::handle path, bool exact) {
-                const in_use hold(p, access::read);
+                const in_use hold(p);
                 save_file(path, "pattern file",
                           [&](const char* file) { return p.save(file, exact) == 0; });
             },

@@ -62,6 +62,48 @@ def test_readers_of_a_pattern_base_share_it(setting):
     assert during_training(net, data, lambda: data.inputs) is None
 
 
+# name: (a model, a call that only reads it and takes some milliseconds).
+READERS = {
+    "Network.predict": (lambda: ruzoduvuz.Perceptron([20, 200, 5]),
+                        lambda m: m.predict(np.zeros((2000, 20)))),
+    "Network.score": (lambda: ruzoduvuz.Perceptron([20, 200, 5]),
+                      lambda m: m.score(np.zeros((2000, 20)), np.zeros((2000, 5)))),
+    "GaussianNetwork.predict": (lambda: ruzoduvuz.GaussianNetwork(20, 200),
+                                lambda m: m.predict(np.zeros((2000, 20)))),
+    "KohonenMap.density": (lambda: grid_map(20, 30),
+                           lambda m: m.density(np.zeros((2000, 20)))),
+}
+
+
+def grid_map(components, side):
+    som = ruzoduvuz.KohonenMap(2, components)
+    som.grid(side)
+    return som
+
+
+@pytest.mark.parametrize("name", READERS)
+def test_threads_that_only_read_a_model_share_it(name):
+    make, read = READERS[name]
+    model = make()
+    errors = []
+    start = threading.Barrier(3)
+
+    def reader():
+        start.wait()
+        try:
+            for _ in range(5):
+                read(model)
+        except RuntimeError as e:
+            errors.append(e)
+
+    threads = [threading.Thread(target=reader) for _ in range(3)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert errors == []
+
+
 def test_the_training_thread_may_use_its_network_from_the_callback(setting):
     net, data = setting
     seen = []
