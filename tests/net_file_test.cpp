@@ -428,18 +428,13 @@ std::string shown(const char* name)
     return name ? name : "-";
 }
 
-TEST(NetLoad, FunctionColumnsTypesAndDefaultsAreReadWithWarnings)
+TEST(NetLoad, FunctionColumnsTypesAndDefaultsAreReadWithoutWarningsForComputedOnes)
 {
     const std::string file = fixture("snns_v21_functions.net");
     network r;
     cout_capture out;
     ASSERT_EQ(r.load(file.c_str()), 0);
-    EXPECT_EQ(out.str(), "Chargement du reseau " + file +
-                             "\n"
-                             "Attention : Act_TanH calculee comme Act_Logistic, unites du "
-                             "fichier : 3-4.\n"
-                             "Attention : Out_Clip_01 calculee comme Out_Identity, unites du "
-                             "fichier : 5.\n");
+    EXPECT_EQ(out.str(), "Chargement du reseau " + file + "\n");
     EXPECT_EQ(r.nu(), 5);
     EXPECT_EQ(r.nl(), 6);
     EXPECT_EQ(r.ni(), 2);
@@ -590,7 +585,9 @@ TEST(NetLoad, NetworkWithoutConnectionSectionHasNoLinks)
     network r = pmc_2_3_1<network>("held");
     cout_capture out;
     ASSERT_EQ(r.load(file.c_str()), 0);
-    EXPECT_EQ(out.str(), "Chargement du reseau " + file + "\n");
+    EXPECT_EQ(out.str(), "Chargement du reseau " + file +
+                             "\nAttention : fonction d'apprentissage Dynamic_LVQ inconnue, "
+                             "gardee pour l'ecriture ; l'apprentissage la refusera.\n");
     EXPECT_STREQ(r.nm(), "lvq");
     EXPECT_EQ(r.nu(), 3);
     EXPECT_EQ(r.nl(), 0);

@@ -3,6 +3,7 @@
 #ifndef RUZODUVUZ_NET_H
 #define RUZODUVUZ_NET_H
 
+#include <ruzoduvuz/learning.h>
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
@@ -14,6 +15,8 @@ namespace ruzoduvuz {
 
 template <class T>
 class pat;
+
+struct learning_state;
 
 /// How a network does on a pattern base, as score() measures it. mse and mae
 /// are means over every output value of every pattern (np() x no() values)
@@ -101,10 +104,11 @@ public:
     /// "Chargement du reseau <file>" first. 1 when the file is missing or holds
     /// what the network cannot represent (dual units, sites) or cannot read,
     /// each refusal with "Ligne <n> : <reason>."; 0 otherwise, with a warning
-    /// ("Attention : ...") for special units, for functions other than the
-    /// logistic and the identity, and for a number of pairs other than the
-    /// announced one. save() writes the fixed subset of the format, with the
-    /// function names the units carry.
+    /// ("Attention : ...") for special units, for Act_LogisticTbl (computed
+    /// as the exact logistic), for function names the library keeps but does
+    /// not compute (see functions.h), and for a number of pairs other than
+    /// the announced one. save() writes the fixed subset of the format, with
+    /// the function names the units carry.
     virtual int load(const char* file);
     virtual int load(std::istream& is);
     virtual int save(const char* file) const;
@@ -121,20 +125,32 @@ public:
     /// Index in the list array of the first list of target ta, or -1.
     virtual int get_link(int ta);
 
-    /// Loads input vector i of p into the input units, then prop(). 1 when the
-    /// input widths differ or i is outside 0..p.np()-1.
+    /// Loads input vector i of p into the input units (each through its
+    /// output function), then prop(). 1 when the input widths differ or i is
+    /// outside 0..p.np()-1, and as prop() refuses (the inputs taken even so).
     virtual int prop(const pat<T>& p, int i);
     /// Computes every computable unit from its list, as passes repeated over
     /// the lists until the outputs are computed would, but each unit once, in
-    /// an order planned for the call. Units that no list computes keep their
-    /// outputs. 1 with "Le reseau est boucle..." when outputs depend on a loop.
+    /// an order planned for the call: its activation of its net input and
+    /// bias, then its output function (the softmax over the output units that
+    /// carry it once they are all computed). Units that no list computes keep
+    /// their outputs. 1 with "Le reseau est boucle..." when outputs depend on
+    /// a loop; 1, nothing computed, with "Fonction <name> non calculee par la
+    /// bibliotheque, neurones : <units>." when a list's target or an input
+    /// unit carries a function the library only keeps, or "Fonction
+    /// Act_SoftmaxNorm hors des sorties qui ne nourrissent aucun neurone,
+    /// neurones : <units>." (units in library numbers).
     virtual int prop();
     /// Reseeds the system generator, then draws every weight and list target's
     /// bias in [lo, hi].
     virtual void rand_w(U lo, U hi);
     /// ncyc cycles of on-line back-propagation over p at rate r, patterns in a
-    /// fresh random order each cycle; *err (when not null) gets the summed
-    /// absolute output error. 1 when the widths differ or a pass fails.
+    /// fresh random order each cycle, each unit stepped with its own
+    /// derivative (softmax outputs with cross-entropy: error term t - o);
+    /// *err (when not null) gets the summed absolute output error. 1 when the
+    /// widths differ or a pass fails; 1, nothing changed, with prop's messages
+    /// or "Fonction <name> sans derivee : apprentissage impossible, neurones :
+    /// <units>." when a list's target has a step, sign or threshold function.
     virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err);
     /// The same training, calling on_cycle(c, e) after each cycle c (counted
     /// from 0) with e, that cycle's summed absolute output error; training
@@ -145,6 +161,41 @@ public:
     virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
                          const std::function<bool(int, T)>& on_cycle);
 
+    /// The learning function train() uses (Std_Backpropagation with its usual
+    /// parameters until one is set or a file names one). Setting one of
+    /// another name drops the state the former carried; new parameters for
+    /// the same function keep it, as the simulator does.
+    void set_learning_function(const ruzoduvuz::learning_function& f);
+    const ruzoduvuz::learning_function& learning_function() const { return function_; }
+    /// Drops what the learning function carries from cycle to cycle (step
+    /// sizes, previous steps and slopes, the conjugate gradient search), so
+    /// that the next train() starts afresh. Every structural edit, init,
+    /// pmc, load, rand_w and assignment does the same; a copy starts afresh
+    /// too. Neither the state nor the parameters are saved in files. Weights
+    /// changed in place through u() and l() keep it.
+    void reset_learning_state();
+
+    /// ncyc cycles of the learning function over p: the simulator's rule for
+    /// it (see learning.h), errors handed back through the weights as they
+    /// stand before the pattern's step, patterns in the base's order unless
+    /// options.shuffle, the k-th output unit in unit order taking target k.
+    /// The state the function carries is kept with the network, so two calls
+    /// of n cycles do what one of 2n does. *err (when not null) gets the
+    /// last cycle's error, the sum of (t - o)^2 over the outputs not within
+    /// the tolerance (0 for ncyc 0); on_cycle(c, e), when not empty, is
+    /// called after each cycle c with that cycle's error and ends training
+    /// when it returns false. Unit outputs are left as they were. Refused
+    /// (1, nothing changed) with backprop's message when the widths differ,
+    /// with "Fonction d'apprentissage <name> inconnue : apprentissage
+    /// impossible." for a function the library does not know, and with
+    /// prop's message when the outputs depend on a loop. A perceptron
+    /// trains with its own propagation.
+    virtual int train(const pat<T>& p, int ncyc, int verbose, T* err,
+                      const std::function<bool(int, T)>& on_cycle,
+                      const training_options& options);
+    int train(const pat<T>& p, int ncyc, int verbose, T* err,
+              const std::function<bool(int, T)>& on_cycle = {});
+
     /// The outputs of the output units (in unit order) for every pattern of p:
     /// row i of out (np() x no() values, row by row) holds what prop(p, i)
     /// followed by reading the output units gives on the network as it stands,
@@ -153,7 +204,7 @@ public:
     /// an empty base). The network is left unchanged,
     /// so several threads may evaluate one network at once. threads below 1
     /// count as 1. Refused (1) as prop refuses: input widths that differ, or a
-    /// network whose outputs cannot be computed (with prop's message). On a
+    /// network whose outputs cannot be computed (with prop's messages). On a
     /// network that is an mlp, the perceptron's own pass is used.
     int prop_all(const pat<T>& p, T* out, int threads = 1) const;
     /// The same evaluation of np input vectors laid out row by row in inputs
@@ -167,6 +218,25 @@ public:
     /// (see net_score); an empty base scores 0 everywhere. Refused (1, s
     /// unchanged) as prop_all refuses, and when the output widths differ.
     int score(const pat<T>& p, net_score<T>& s, int threads = 1) const;
+    /// Writes the network as one self-contained C99 source file (needing only
+    /// <math.h>, allocating nothing, no globals) that defines
+    /// void function_name(const double* inputs, double* outputs): ni() inputs
+    /// in, no() outputs out, exactly what prop(p, i) followed by reading the
+    /// output units computes (as prop_all gives it), the same operations in
+    /// the same order with every weight, bias and kept output written in
+    /// exact digits, so that compiled with -ffp-contract=off (no fused
+    /// multiply-adds) it gives the same bits. On a perceptron the layers are
+    /// loops over tables of weights; on a generic network each unit is a
+    /// statement, in the order its propagation plans. 0; 1 with a message,
+    /// nothing written, when function_name is not a C identifier
+    /// ("Nom de fonction C invalide : <name>.") or, with prop's message, when
+    /// the outputs depend on a loop; 1 when the stream fails.
+    int write_c(std::ostream& os, const char* function_name) const;
+    /// write_c(os, function_name) when single is false; when true, the same
+    /// code in single precision (float inputs, outputs, tables and maths,
+    /// every constant rounded to the nearest float) for small targets: its
+    /// outputs are near the library's, not the same bits.
+    int write_c(std::ostream& os, const char* function_name, bool single) const;
     /// learn_p() on the list of unit ta; nothing when ta has none.
     virtual void learn(int ta, U e, U r);
     /// Length of ta's list, or 0 when it has none.
@@ -177,7 +247,9 @@ public:
     /// Estimate of the bytes save() writes; INT_MAX when it does not fit an int.
     virtual int bytesize() const;
     /// Gradient step on list k (a valid index) with error term e and rate r;
-    /// returns the derivative o(1 - o) of the target's output.
+    /// returns the target's derivative: o(1 - o) for the default functions,
+    /// otherwise its activation's (see derivative() in functions.h, 0 for
+    /// those training cannot follow).
     virtual T learn_p(int k, U e, U r);
     /// Copies unit a over number b and rewrites every reference to a into b;
     /// nu() names the scratch slot. Refused (1, nothing changed) with
@@ -201,9 +273,9 @@ public:
     int ni() const { return ni_; }
     int no() const { return no_; }
     int fo() const { return fo_; }
-    /// The activation (output) function unit k carries from a network file;
-    /// null when it computes with the library's own (Act_Logistic,
-    /// Out_Identity) or k is outside 0..nu()-1. save() writes them back.
+    /// The name of unit k's activation (output) function; null for the
+    /// defaults (Act_Logistic, Out_Identity) or k outside 0..nu()-1. save()
+    /// writes them back.
     const char* act_func(int k) const { return k >= 0 && k < nu_ ? u_[k].act_func() : nullptr; }
     const char* out_func(int k) const { return k >= 0 && k < nu_ ? u_[k].out_func() : nullptr; }
     /// The arrays themselves (null when empty); callers may change values.
@@ -221,6 +293,8 @@ protected:
     std::unique_ptr<unit<T>[]> u_;
     std::unique_ptr<neur_link<U>[]> l_;
     unit<T> scratch_;  ///< the slot numbered nu() during renum rotations
+    ruzoduvuz::learning_function function_;
+    std::unique_ptr<learning_state> learning_;  ///< null until trained, and after a reset
 };
 
 /// os << r calls r.save(os); is >> r calls r.load(is). The status is dropped.

@@ -2,9 +2,11 @@
 #ifndef RUZODUVUZ_RUZODUVUZ_H
 #define RUZODUVUZ_RUZODUVUZ_H
 
+#include <ruzoduvuz/functions.h>
 #include <ruzoduvuz/unit.h>
 #include <ruzoduvuz/lelm.h>
 #include <ruzoduvuz/link.h>
+#include <ruzoduvuz/learning.h>
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 #include <ruzoduvuz/mlp.h>

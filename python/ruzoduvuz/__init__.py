@@ -26,6 +26,17 @@ RefusedError
 FatalError
     A fatal condition of the library; the object keeps what it held.
 
+Warnings
+--------
+FunctionWarning
+    A loaded network holds functions the library keeps but does not
+    compute (a UserWarning); predict, score and train refuse it with a
+    RefusedError naming them.
+
+Activation functions are named by ``ACTIVATION_FUNCTIONS`` ("logistic",
+"tanh", "identity", "relu", "softmax", ...) or by their SNNS names, output
+functions by ``OUTPUT_FUNCTIONS``.
+
 The module's own classes, FormatError, RefusedError and FatalError, derive
 from ``Error``. The text of
 an exception is the library's message where it wrote one. The library is
@@ -36,9 +47,12 @@ from ._version import __version__
 
 try:
     from ._ruzoduvuz import (
+        ACTIVATION_FUNCTIONS,
+        OUTPUT_FUNCTIONS,
         Error,
         FatalError,
         FormatError,
+        FunctionWarning,
         GaussianNetwork,
         KohonenMap,
         Network,
@@ -64,9 +78,12 @@ except ImportError as missing:
         name=missing.name) from None
 
 __all__ = [
+    "ACTIVATION_FUNCTIONS",
+    "OUTPUT_FUNCTIONS",
     "Error",
     "FatalError",
     "FormatError",
+    "FunctionWarning",
     "GaussianNetwork",
     "KohonenMap",
     "Network",

@@ -2,6 +2,8 @@
 // networks on several threads may take names at once.
 #include "net/snns/function_names.h"
 
+#include "net/functions/function_table.h"
+
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -11,6 +13,14 @@ namespace ruzoduvuz {
 namespace {
 
 struct name_table {
+    // The computed functions' names come first, so that their numbers are fixed.
+    name_table()
+    {
+        for (const char* name : fixed_function_names) {
+            names.push_back(name);
+            ids.emplace(name, static_cast<unsigned short>(names.size()));
+        }
+    }
     std::mutex lock;
     std::deque<std::string> names;  // names[id - 1]; a deque keeps them in place
     std::unordered_map<std::string, unsigned short> ids;

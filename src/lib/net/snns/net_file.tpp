@@ -241,10 +241,19 @@ bool read_site_column(std::istream& is, std::string& site)
     return true;
 }
 
+// Warns about a learning function the library does not know: kept for
+// save(), refused by train().
+inline void warn_about_function(const learning_function& f)
+{
+    if (f.kind() == learning_kind::unknown)
+        message_out() << "Attention : fonction d'apprentissage " << f.name()
+                      << " inconnue, gardee pour l'ecriture ; l'apprentissage la refusera.\n";
+}
+
 // Warns about what the file asks that the library does not compute: the
-// special units, trained like the others, and every activation of a
-// non-input unit other than the logistic and every output function other
-// than the identity, each naming its units (file numbers).
+// special units, trained like the others; Act_LogisticTbl, computed as the
+// exact logistic; and every function the library only keeps (of a non-input
+// unit for activations), each naming its units (file numbers).
 template <class T>
 void warn_about_units(const unit<T>* units, int count, const std::vector<int>& special)
 {
@@ -252,15 +261,18 @@ void warn_about_units(const unit<T>* units, int count, const std::vector<int>& s
         message_out() << "Attention : unites speciales lues comme unites ordinaires (leurs "
                          "liens entrants sont appris), unites du fichier : "
                       << snns::number_runs(special) << ".\n";
-    snns::name_uses activations;
-    snns::name_uses outputs;
+    snns::name_uses tables;
+    snns::name_uses kept;
     for (int i = 0; i < count; ++i) {
-        if (units[i].t() != 0)
-            activations.add(units[i].act_func(), i + 1);
-        outputs.add(units[i].out_func(), i + 1);
+        if (units[i].t() != 0 && units[i].act() == act_function::logistic_table)
+            tables.add(units[i].act_func(), i + 1);
+        if (units[i].t() != 0 && units[i].act() == act_function::kept)
+            kept.add(units[i].act_func(), i + 1);
+        if (units[i].out() == out_function::kept)
+            kept.add(units[i].out_func(), i + 1);
     }
-    activations.warn(message_out(), "Act_Logistic");
-    outputs.warn(message_out(), "Out_Identity");
+    tables.warn(message_out(), "calculee comme Act_Logistic");
+    kept.warn(message_out(), "gardee mais non calculee");
 }
 
 }  // namespace
@@ -310,7 +322,7 @@ int net<T, U>::save(std::ostream& os, bool exact) const
           "no. of units : " << nu_ << "\n"
           "no. of connections : " << nl_ << "\n"
           "no. of unit types : 0\nno. of site types : 0\n\n\n"
-          "learning function : Std_Backpropagation\n"
+          "learning function : " << function_.name() << "\n"
           "update function : Topological_Order\n\n\n"
           "unit default section :\n\n"
           "act      | bias     | st | subnet | layer | act func     | out func\n"
@@ -427,6 +439,10 @@ int net<T, U>::load(std::istream& is)
     // No links until lists are read, so that the count always matches them,
     // however the reading ends.
     init(name, units, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+    // The file's learning function with its usual parameters (files hold
+    // none); a name the library does not know is kept for save().
+    function_ = defaults.learning.empty() ? ruzoduvuz::learning_function()
+                                          : ruzoduvuz::learning_function(defaults.learning);
     std::vector<int> special;  // file numbers of SNNS special units
     for (int i = 0; i < units; ++i) {
         int number = 0;
@@ -459,6 +475,7 @@ int net<T, U>::load(std::istream& is)
         return 1;
     }
     if (is.eof()) {
+        warn_about_function(function_);
         warn_about_units(u_.get(), nu_, special);
         return 0;
     }
@@ -543,6 +560,7 @@ int net<T, U>::load(std::istream& is)
     // The closing rule.
     std::string rule;
     read_skipping_blanks(is, rule);
+    warn_about_function(function_);
     warn_about_units(u_.get(), nu_, special);
     return 0;
 }

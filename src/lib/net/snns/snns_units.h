@@ -64,6 +64,7 @@ struct defaults {
     std::string state;  ///< the default st, "" when the file gives none
     functions given;
     std::map<std::string, functions> types;  ///< by type name
+    std::string learning;  ///< the learning function's name, "" when the file gives none
 };
 
 // The trimmed content of the column titled title in row, or "".
@@ -90,6 +91,11 @@ int read_sections_before_units(std::istream& is, defaults<T>& found)
     while (std::getline(is, line)) {
         if (line.find("unit definition section :") != std::string::npos)
             return 0;
+        const std::string text = trimmed(line);
+        if (text.rfind("learning function", 0) == 0 && text.find(':') != std::string::npos) {
+            found.learning = trimmed(text.substr(text.find(':') + 1));
+            continue;
+        }
         if (line.find(" section :") != std::string::npos) {
             where = line.find("unit default section :") != std::string::npos ? default_section
                     : line.find("type definition section :") != std::string::npos
@@ -106,7 +112,6 @@ int read_sections_before_units(std::istream& is, defaults<T>& found)
                 where = elsewhere;
             continue;
         }
-        const std::string text = trimmed(line);
         if (text[0] == '-') {  // a rule; the second one closes the table
             if (rows_begun)
                 where = elsewhere;
@@ -261,11 +266,11 @@ public:
             found = uses_.insert(uses_.end(), {name, {}});
         found->second.push_back(number);
     }
-    // One warning per name: what the file asks and what is computed.
-    void warn(std::ostream& out, const char* computed) const
+    // One warning per name: what the file asks and what becomes of it.
+    void warn(std::ostream& out, const char* what) const
     {
         for (const auto& use : uses_)
-            out << "Attention : " << use.first << " calculee comme " << computed
+            out << "Attention : " << use.first << ' ' << what
                 << ", unites du fichier : " << number_runs(use.second) << ".\n";
     }
 
