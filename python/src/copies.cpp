@@ -132,6 +132,7 @@ std::string shared_function(const perceptron& p, int first, int last)
 
 std::string perceptron_repr(const perceptron& p)
 {
+    const in_use hold(p);
     std::string sizes;
     for (int k = 0; k < p.nc(); ++k)
         sizes += (k ? ", " : "") + std::to_string(p.couch()[k]);

@@ -149,7 +149,6 @@ array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
     const in_use hold(n);
     if (cycles < 0)
         throw py::value_error("cycles must not be negative");
-    finite_arg(rate, "rate");
     given_patterns d = data_arg(data, targets);
     const in_use read(*d.base);
     require_widths(n, *d.base);
@@ -197,6 +196,7 @@ learning_function learning_function_arg(const std::string& method, py::handle pa
     if (params.is_none())
         return named;
     const std::vector<double> values = params.cast<std::vector<double>>();
+    require_finite(values.data(), static_cast<py::ssize_t>(values.size()), "params");
     if (values.size() > learning_function::max_parameters)
         throw py::value_error("a learning function takes at most 5 parameters");
     return learning_function(method, values.data(), static_cast<int>(values.size()));
@@ -210,6 +210,9 @@ array train(network& n, py::handle data, py::handle targets, int cycles,
             int threads, bool shuffle, py::object callback, bool verbose,
             const py::object& random_state)
 {
+    const in_use hold(n);
+    if (rate)
+        finite_arg(*rate, "rate");
     if (rate && (method || !params.is_none()))
         throw py::type_error("rate is on-line back-propagation's; a method takes params");
     if (!method && !params.is_none())
@@ -233,6 +236,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles,
 
 py::tuple learning_function_of(const network& n)
 {
+    const in_use hold(n);
     const learning_function& f = n.learning_function();
     return py::make_tuple(f.name(), py::tuple(py::cast(std::vector<double>(
                                         f.parameters().begin(), f.parameters().end()))));
@@ -397,6 +401,7 @@ out_function output_arg(const std::string& name)
 // The SNNS names of every unit's activation (output) functions.
 std::vector<std::string> function_names(const network& n, bool activation)
 {
+    const in_use hold(n);
     std::vector<std::string> names;
     for (int k = 0; k < n.nu(); ++k) {
         const char* name = activation ? n.act_func(k) : n.out_func(k);
@@ -408,6 +413,7 @@ std::vector<std::string> function_names(const network& n, bool activation)
 void set_unit_functions(network& n, int k, const std::optional<std::string>& activation,
                         const std::optional<std::string>& output)
 {
+    const in_use hold(n);
     if (k < 0 || k >= n.nu())
         throw py::index_error("no unit " + std::to_string(k));
     const act_function a = activation ? activation_arg(*activation) : n.u()[k].act();
@@ -561,6 +567,7 @@ void bind_networks(py::module_& m)
         .def_property(
             "learning_function", &learning_function_of,
             [](network& n, py::handle value) {
+                const in_use hold(n);
                 if (py::isinstance<py::str>(value)) {
                     n.set_learning_function(
                         learning_function_arg(value.cast<std::string>(), py::none()));
@@ -575,7 +582,11 @@ void bind_networks(py::module_& m)
             "The learning function train() uses without rate or method: (name, params), "
             "five parameters in the simulator's order. Set a name (its usual parameters) or "
             "(name, params); a new name drops the state the former function carried.")
-        .def("reset_learning_state", &network::reset_learning_state,
+        .def("reset_learning_state",
+             [](network& n) {
+                 const in_use hold(n);
+                 n.reset_learning_state();
+             },
              "Drops the state the learning function carries from cycle to cycle (step "
              "sizes, previous steps, the search of SCG): the next train() starts afresh.")
         .def_property_readonly(
@@ -633,6 +644,7 @@ void bind_networks(py::module_& m)
         .def(
             "set_layer_functions",
             [](perceptron& p, int k, const std::string& activation, const std::string& output) {
+                const in_use hold(p);
                 if (k < 1 || k >= p.nc())
                     throw py::index_error("no layer " + std::to_string(k) +
                                           " after the inputs");

@@ -67,6 +67,8 @@ def gauss_network():
 # (argument, call(value)) for every real parameter.
 PARAMETERS = [
     ("rate", lambda v: perceptron().train(np.zeros((1, 2)), np.zeros((1, 1)), cycles=1, rate=v)),
+    ("params", lambda v: perceptron().train(np.zeros((1, 2)), np.zeros((1, 1)), cycles=1,
+                                            method="Rprop", params=[v])),
     ("low", lambda v: perceptron().randomize(v, 1.0)),
     ("high", lambda v: perceptron().randomize(-1.0, v)),
     ("rate", lambda v: square_map().learn(np.zeros((1, 2)), rate=v)),

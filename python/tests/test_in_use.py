@@ -46,8 +46,10 @@ def setting():
     ("Perceptron", lambda net, data: setattr(net, "weights", net.weights)),
     ("Perceptron", lambda net, data: net.layer_biases),
     ("Perceptron", lambda net, data: net.randomize()),
+    ("Perceptron", lambda net, data: net.set_unit_functions(3, activation="tanh")),
     ("PatternBase", lambda net, data: data.set_class_name(0, "a")),
-], ids=["predict", "weights", "layer_biases", "randomize", "set_class_name"])
+], ids=["predict", "weights", "layer_biases", "randomize", "set_unit_functions",
+        "set_class_name"])
 def test_a_training_network_and_its_data_are_refused_to_other_threads(setting, owner,
                                                                       attempt):
     net, data = setting
