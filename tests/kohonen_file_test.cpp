@@ -131,23 +131,25 @@ TEST(KohonenReader, CrlfLineEndsBetweenUserValuesAndCodeVectors)
 
 TEST(KohonenReader, StopsAtTheEndOfTheStreamWhateverTheCounts)
 {
-    // Counts far beyond what the text holds cost neither memory nor time.
+    // Counts far beyond what the text holds cost neither memory nor time;
+    // the text is refused whole, as values at its end are missing.
     bool good = true;
     const Kohonen many_values =
         read_map(map_text("1", "2", "2", "5", "4000000000") + "1 2\n", &good);
     EXPECT_FALSE(good);
-    EXPECT_EQ(many_values.UserData, (Values{1, 2}));
-    EXPECT_EQ(many_values.VectCodes.size(), 2u);
+    EXPECT_TRUE(many_values.UserData.empty());
+    EXPECT_TRUE(many_values.VectCodes.empty());
+    EXPECT_EQ(many_values.NDim, 3u);
 
-    // The last code vector, cut short, is refused by AddVectCode.
     cerr_capture err;
     const Kohonen many_components = read_map(
         "Kohonen :\nNDim : 1\tNCDim : 4000000000\tNVCode : 1\tLearnRay : 5\t"
         "LearnFactor : 1\tDensityRay : 5\tUserData : 0\nClass : 0\tCoord : 0\tVect : 1\t2\t\n",
         &good);
-    EXPECT_EQ(err.str(), "Kohonen::AddvectCode : les dimensions ne collent pas\n");
+    EXPECT_EQ(err.str(), "");
     EXPECT_FALSE(good);
     EXPECT_TRUE(many_components.VectCodes.empty());
+    EXPECT_EQ(many_components.NCDim, 3u);
 }
 
 struct FatalCase {

@@ -108,7 +108,13 @@ public:
     /// as the exact logistic), for function names the library keeps but does
     /// not compute (see functions.h), and for a number of pairs other than
     /// the announced one. save() writes the fixed subset of the format, with
-    /// the function names the units carry.
+    /// the function names the units carry; it refuses (1, "<what> : ecriture
+    /// impossible.", nothing written) a network that load() could not read
+    /// back: a network name holding a line end, a unit name holding a line
+    /// end or "|", a bias or a weight that is not finite. Files, and a
+    /// caller's streams, are written and read in the classic "C" locale
+    /// whatever the stream's own (no decimal comma, no thousands separator);
+    /// a caller's stream gets its locale back afterwards.
     virtual int load(const char* file);
     virtual int load(std::istream& is);
     virtual int save(const char* file) const;

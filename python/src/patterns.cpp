@@ -119,9 +119,9 @@ void bind_patterns(py::module_& m)
                                "None when the base has no class names.")
         .def("set_class_name", &set_class_name, py::arg("i"), py::arg("name"),
              "Names the class of pattern i (the others get \"\" on a base without names). "
-             "ValueError for a name a file could not hold (empty, beginning with \"#\" or a "
-             "blank, ending with a blank, holding a line end), IndexError for i out of "
-             "range.")
+             "ValueError for a name a file could not hold (empty, beginning or ending "
+             "with a blank, holding a line end, the placeholder \"<sans classe>\"), "
+             "IndexError for i out of range.")
         .def_static(
             "load",
             [](py::handle path) {

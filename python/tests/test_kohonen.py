@@ -110,6 +110,16 @@ def test_a_malformed_map_file_is_fatal_and_the_interpreter_goes_on(tmp_path):
     assert len(ruzoduvuz.KohonenMap(1, 1)) == 0
 
 
+@pytest.mark.parametrize("last_line", [b"Class : 1\tCoord : 1\tVect : 3",
+                                       b"Class : 1\tCoord : 1\tVect : nan\t4\n"])
+def test_a_map_file_cut_in_its_last_vector_is_refused(tmp_path, last_line):
+    (tmp_path / "cut.koh").write_bytes(
+        b"Kohonen :\nNDim : 1\tNCDim : 2\tNVCode : 2\tLearnRay : 5\tLearnFactor : 1"
+        b"\tDensityRay : 5\tUserData : 0\nClass : 0\tCoord : 0\tVect : 1\t2\t\n" + last_line)
+    with pytest.raises((OSError, ruzoduvuz.Error)):
+        ruzoduvuz.KohonenMap.load(tmp_path / "cut.koh")
+
+
 def test_missing_map_file(tmp_path):
     with pytest.raises(OSError):
         ruzoduvuz.KohonenMap.load(tmp_path / "none.koh")

@@ -23,11 +23,9 @@
 #include "util/stream_size.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -273,10 +271,11 @@ bool GaussNet::save(const char* file) const
 
 bool GaussNet::load(const char* file)
 {
-    std::ifstream in;
-    if (!open_input(in, file)) {
+    input_file opened(file);
+    std::istream& in = opened.stream();
+    if (!opened.is_open()) {
         message_err() << "GaussNet::load : ouverture de " << file << " impossible : "
-                      << std::strerror(last_load_error()) << ".\n";
+                      << opened.reason() << ".\n";
         return false;
     }
     if (!(in >> *this)) {

@@ -6,7 +6,6 @@
 #include "util/input_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <utility>
 #include <iostream>
 #include <memory>
@@ -341,12 +340,12 @@ int mlp<T, U>::del_le(int k, int a, int m, int b)
 template <class T, class U>
 int mlp<T, U>::load(const char* file)
 {
-    std::ifstream is;
-    if (!open_input(is, file)) {
+    input_file in(file);
+    if (!in.is_open()) {
         message_out() << "Ouverture de " << file << " impossible.\n";
         return 1;
     }
-    return load(is);
+    return load(in.stream());
 }
 
 template <class T, class U>
