@@ -259,6 +259,39 @@ TEST_F(KohonenFiles, SavedMapLoadsBackToSixSignificantDigits)
     EXPECT_EQ(loaded.UserData, (Values{0.123457, 3}));
 }
 
+TEST_F(KohonenFiles, ExactSaveLoadsBackEveryBit)
+{
+    Kohonen map(2, 3);
+    map.AddVectCode(code_vector({0.1, 1.0 / 3}, {1.23456789, -0.000987654321, 1e-300}, 4));
+    map.AddVectCode(code_vector({1, 0}, {98765.4321, 0.1 + 0.2, -5e-324}, -1));
+    map.LearnRay = 2.345678912;
+    map.LearnFactor = 0.0123456789;
+    map.DensityRay = 1.0 / 7;
+    map.UserData = {0.1234567891, 3};
+    ASSERT_EQ(map.Save(path("map").c_str(), true), 1);
+    // Every value that fits in ten characters keeps the width of the 6-digit form.
+    const std::string text = read_file(path("map.koh"));
+    EXPECT_NE(text.find("Coord :        0.1\t0.3333333333333333\t"), std::string::npos) << text;
+
+    Kohonen loaded(1, 1);
+    ASSERT_EQ(loaded.Load(path("map").c_str()), 1);
+    ASSERT_EQ(loaded.VectCodes.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(loaded.VectCodes[k]->Coord, map.VectCodes[k]->Coord) << k;
+        EXPECT_EQ(loaded.VectCodes[k]->Vect, map.VectCodes[k]->Vect) << k;
+        EXPECT_EQ(loaded.VectCodes[k]->Class, map.VectCodes[k]->Class) << k;
+    }
+    EXPECT_EQ(loaded.LearnRay, map.LearnRay);
+    EXPECT_EQ(loaded.LearnFactor, map.LearnFactor);
+    EXPECT_EQ(loaded.DensityRay, map.DensityRay);
+    EXPECT_EQ(loaded.UserData, map.UserData);
+
+    // Without exact, the 6-digit file of Save(name).
+    ASSERT_EQ(map.Save(path("six").c_str(), false), 1);
+    ASSERT_EQ(map.Save(path("plain").c_str()), 1);
+    EXPECT_EQ(read_file(path("six.koh")), read_file(path("plain.koh")));
+}
+
 TEST_F(KohonenFiles, NamesGetTheExtensionUnlessTheyEndWithIt)
 {
     const struct {

@@ -117,6 +117,10 @@ public:
     /// its end cannot be read (a file cut in its last code vector).
     /// Format errors before that are fatal.
     int Save(const char* name) const;
+    /// Save(name) when exact is false; when true, every real is written in the
+    /// shortest text that reads back to the same value, so that the map
+    /// loaded back holds the same bits.
+    int Save(const char* name, bool exact) const;
     int Load(const char* name);
 
     /// Dumps on standard output: "Coord:", the coordinates, "\tVect:" and the

@@ -177,13 +177,15 @@ void bind_kohonen(py::module_& m)
             "OSError when it cannot be read, FatalError when it is not a map file.")
         .def(
             "save",
-            [](const Kohonen& map, py::handle path) {
+            [](const Kohonen& map, py::handle path, bool exact) {
                 const in_use hold(map);
-                save_file(path, "map file", [&](const char* file) { return map.Save(file) == 1; });
+                save_file(path, "map file",
+                          [&](const char* file) { return map.Save(file, exact) == 1; });
             },
-            py::arg("path"),
-            "Writes the map file (\".koh\" is added to a name that does not end with it). "
-            "OSError when it cannot be written.")
+            py::arg("path"), py::arg("exact") = true,
+            "Writes the map file (\".koh\" is added to a name that does not end with it): "
+            "every real in the shortest text that reads back to the same value, or with 6 "
+            "significant digits when exact is False. OSError when it cannot be written.")
         .def(
             "grid",
             [](Kohonen& map, unsigned side, double low, double high) {

@@ -37,12 +37,25 @@ std::string map_file_name(const char* name)
     return file + extension;
 }
 
-void write_values(std::ostream& os, const std::vector<double>& values)
+void write_values(std::ostream& os, const std::vector<double>& values, bool exact)
 {
     for (const double value : values) {
-        write_real(os, value, value_width);
+        if (exact)
+            write_shortest_real(os, value, value_width);
+        else
+            write_real(os, value, value_width);
         os << "\t";
     }
+}
+
+// A learning parameter: as operator<< writes it, or in the shortest text that
+// reads back to the same value.
+void write_parameter(std::ostream& os, double value, bool exact)
+{
+    if (exact)
+        write_shortest_real(os, value, 0);
+    else
+        os << value;
 }
 
 // Reads the next heading; true when it is the expected one.
@@ -157,23 +170,38 @@ std::string unwritable(const Kohonen& map)
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& os, const Kohonen& map)
+namespace {
+
+// The map file's text; every real in the shortest text that reads back to the
+// same value when exact.
+void write_map(std::ostream& os, const Kohonen& map, bool exact)
 {
     const classic_locale numbers(os);
     os << "Kohonen :" << std::endl;
     os << "NDim : " << map.NDim << "\tNCDim : " << map.NCDim
-       << "\tNVCode : " << map.VectCodes.size() << "\tLearnRay : " << map.LearnRay
-       << "\tLearnFactor : " << map.LearnFactor << "\tDensityRay : " << map.DensityRay
-       << "\tUserData : " << map.UserData.size() << std::endl;
+       << "\tNVCode : " << map.VectCodes.size() << "\tLearnRay : ";
+    write_parameter(os, map.LearnRay, exact);
+    os << "\tLearnFactor : ";
+    write_parameter(os, map.LearnFactor, exact);
+    os << "\tDensityRay : ";
+    write_parameter(os, map.DensityRay, exact);
+    os << "\tUserData : " << map.UserData.size() << std::endl;
     for (const VectCode* v : map.VectCodes) {
         os << "Class : " << v->Class << "\t" << "Coord : ";
-        write_values(os, v->Coord);
+        write_values(os, v->Coord, exact);
         os << "Vect : ";
-        write_values(os, v->Vect);
+        write_values(os, v->Vect, exact);
         os << std::endl;
     }
-    write_values(os, map.UserData);
+    write_values(os, map.UserData, exact);
     os << std::endl;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const Kohonen& map)
+{
+    write_map(os, map, false);
     return os;
 }
 
@@ -246,6 +274,11 @@ try {
 
 int Kohonen::Save(const char* name) const
 {
+    return Save(name, false);
+}
+
+int Kohonen::Save(const char* name, bool exact) const
+{
     const std::string file = map_file_name(name);
     const std::string refusal = unwritable(*this);
     if (!refusal.empty()) {
@@ -261,7 +294,7 @@ int Kohonen::Save(const char* name) const
     // Formatted in memory first, in the same fresh stream state: every line
     // end of operator<< flushes, which on the file is one write per line.
     std::ostringstream text;
-    text << *this;
+    write_map(text, *this, exact);
     out.stream() << text.str();
     if (!out.commit()) {
         message_err() << "Kohonen::Save : ecriture de " << file << " impossible : "
