@@ -1,5 +1,6 @@
 // net<T,U>: the generic network, an array of units and an array of incoming
-// link lists; propagation, on-line back-propagation and SNNS network files.
+// link lists; propagation, on-line back-propagation, the SNNS simulator's
+// learning functions and SNNS network files.
 #ifndef RUZODUVUZ_NET_H
 #define RUZODUVUZ_NET_H
 
@@ -193,9 +194,11 @@ public:
     /// when it returns false. Unit outputs are left as they were. Refused
     /// (1, nothing changed) with backprop's message when the widths differ,
     /// with "Fonction d'apprentissage <name> inconnue : apprentissage
-    /// impossible." for a function the library does not know, and with
-    /// prop's message when the outputs depend on a loop. A perceptron
-    /// trains with its own propagation.
+    /// impossible." for a function the library does not know, with the
+    /// message naming the units whose activation or output function training
+    /// cannot follow, and with prop's message when the outputs depend on a
+    /// loop. Each unit learns through the derivative of its own activation
+    /// function. A perceptron trains with its own propagation.
     virtual int train(const pat<T>& p, int ncyc, int verbose, T* err,
                       const std::function<bool(int, T)>& on_cycle,
                       const training_options& options);
