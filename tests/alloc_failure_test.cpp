@@ -693,6 +693,20 @@ TEST(MapReadingAllocations, FailureReachesTheCallerAndKeepsTheMap)
         EXPECT_TRUE(reached[n]) << "allocation " << n + 1 << " failed unseen";
 }
 
+// A grid that cannot be made leaves the map as it was: all of it or nothing.
+TEST(MapGridAllocations, AGridIsMadeWholeOrNotAtAll)
+{
+    const std::string before = written(sample_map());
+    sweep<Kohonen>(
+        sample_map, [](Kohonen& k) { k.CreateUniformVC(3, 0, 1); },
+        [&](const Kohonen& k) {
+            if (written(k) == before)
+                return;
+            ASSERT_EQ(k.VectCodes.size(), 9u);
+            EXPECT_TRUE(k.UserData.empty());
+        });
+}
+
 // ---- Gaussian kernels and networks ----
 
 void check_kernel(const Gaussian& g)
