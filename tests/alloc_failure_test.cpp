@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -447,6 +448,67 @@ neur_link<double> sample_list()
     for (int e = 0; e < 3; ++e)
         list.le()[e].set_w(0.5 * e);
     return list;
+}
+
+// How many allocations op makes: the smallest n whose failure it does not
+// meet, less one (op must make the same ones on every run).
+long allocations_of(const std::function<void()>& op)
+{
+    long low = 1, high = 1;  // the answer is in [low - 1, high - 1]
+    const auto fails_at = [&](long n) {
+        fail_allocation(n);
+        try {
+            op();
+        } catch (const std::bad_alloc&) {
+        }
+        const bool met = allocation_failed();
+        fail_allocation(0);
+        return met;
+    };
+    while (fails_at(high))
+        high *= 2;
+    while (low < high) {
+        const long mid = (low + high) / 2;
+        if (fails_at(mid))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low - 1;
+}
+
+// A connection line costs the same allocations whatever the order of its
+// origins: 2000 pairs in descending order are not put in one at a time.
+TEST(NetworkReadingAllocations, LinksInAnyOrderAreNotInsertedOneByOne)
+{
+    const int sizes[] = {2000, 1};
+    net<double, double> wide;
+    wide.pmc("wide", 2, sizes);
+    std::ostringstream os;
+    wide.save(os);
+    const std::string ascending = os.str();
+    std::string descending = ascending;
+    std::string line = "  2001 |      | ";
+    for (int org = 2000; org >= 1; --org)
+        line += std::to_string(org) + ":0" + (org > 1 ? ", " : "\n");
+    const std::size_t at = descending.find("  2001 |      |");
+    descending.replace(at, descending.find("\n-------|", at) + 1 - at, line);
+
+    const auto loads = [](const std::string& text) {
+        return [text] {
+            message_capture quiet;
+            std::istringstream in(text);
+            net<double, double> back;
+            back.load(in);
+        };
+    };
+    message_capture quiet;
+    std::istringstream in(descending);
+    net<double, double> back;
+    ASSERT_EQ(back.load(in), 0);
+    ASSERT_EQ(back.nl(), 2000);
+    ASSERT_EQ(back.l()[0].le()[1999].org(), 1999);
+    EXPECT_LE(allocations_of(loads(descending)), allocations_of(loads(ascending)) + 10);
 }
 
 TEST(ListAllocations, EveryOperationLeavesAWholeList)

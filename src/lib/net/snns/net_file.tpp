@@ -85,44 +85,43 @@ int skip_to(std::istream& is, const char* keyword, int times = 1)
     return 0;
 }
 
-// Appends the pending links, whose origins ascend beyond the list's last
-// one, to the list in one piece.
+// Puts the pairs of one target line into its list, which is new and empty,
+// as add() would have put them one by one: in ascending order of origin, an
+// origin listed again keeping the weight of its last pair, with add()'s
+// message for each repetition in the order of the file. The pairs are
+// sorted once (and not at all when they ascend, as save() writes them), so
+// that a line costs O(L log L) whatever its order.
 template <class U>
-void append_pending(neur_link<U>& list, std::vector<lelm<U>>& pending)
+void fill_in_order(neur_link<U>& list, std::vector<lelm<U>>& pairs)
 {
-    const int n = list.nl();
-    const int m = static_cast<int>(pending.size());
-    if (m == 0)
-        return;
-    if (n == 0) {
-        list.init(list.ta(), m);
-        std::copy(pending.begin(), pending.end(), list.le());
-    } else {
-        neur_link<U> joined(list.ta(), n + m);
-        std::copy_n(list.le(), n, joined.le());
-        std::copy(pending.begin(), pending.end(), joined.le() + n);
-        list = joined;
+    const auto by_origin = [&](std::size_t a, std::size_t b) {
+        return pairs[a].org() < pairs[b].org();
+    };
+    std::vector<std::size_t> order(pairs.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    if (!std::is_sorted(order.begin(), order.end(), by_origin))
+        std::stable_sort(order.begin(), order.end(), by_origin);
+    std::vector<lelm<U>> links;
+    std::vector<std::size_t> repeated;  // places in the file of the pairs listed again
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const lelm<U>& pair = pairs[order[k]];
+        if (!links.empty() && links.back().org() == pair.org()) {
+            links.back().set_w(pair.w());
+            repeated.push_back(order[k]);
+        } else {
+            links.push_back(pair);
+        }
     }
-    pending.clear();
-}
-
-// What list.add(org, w) does, the list's elements kept in ascending order
-// of origin: links that come in ascending order (as save() writes them)
-// wait in pending and go into the list in one piece, one allocation for a
-// whole line instead of one per link; a link out of order goes through
-// add() itself, with its message when the origin is there already.
-template <class U>
-void add_in_order(neur_link<U>& list, std::vector<lelm<U>>& pending, int org, U w)
-{
-    const int n = list.nl();
-    const bool beyond = pending.empty() ? n == 0 || org > list.le()[n - 1].org()
-                                        : org > pending.back().org();
-    if (beyond) {
-        pending.emplace_back(org, w);
-        return;
+    std::sort(repeated.begin(), repeated.end());
+    for (std::size_t k : repeated)
+        message_out() << "Il y avait deja un lien entre " << pairs[k].org() << " et "
+                      << list.ta() << ".\n";
+    if (!links.empty()) {
+        list.init(list.ta(), static_cast<int>(links.size()));
+        std::copy(links.begin(), links.end(), list.le());
     }
-    append_pending(list, pending);
-    list.add(org, w);
+    pairs.clear();
 }
 
 // The lists of the connection section, gathered aside by target as they are
@@ -514,12 +513,12 @@ int net<T, U>::load(std::istream& is)
                 refusal = "poids attendu apres l'unite source " + std::to_string(origin);
                 break;
             }
-            add_in_order(list, pending, origin - 1, weight);
+            pending.emplace_back(origin - 1, weight);
             ++pairs;
             if (!(is >> next))
                 next = '\0';
         }
-        append_pending(list, pending);
+        fill_in_order(list, pending);
     }
     // Short of the announced pairs, only the closing rule or the end of the
     // file may end the section: other text is a target line that cannot be
