@@ -613,6 +613,41 @@ TEST(NetLoad, EveryListedPairIsReadWhateverTheAnnouncedCount)
     }
 }
 
+// A file that ends inside a target line, right after a pair, was cut (its
+// last weight perhaps in the middle): it is refused with its line. One that
+// ends after a whole line, short of the announced pairs, only warns.
+TEST(NetLoad, FileCutInsideAConnectionLineIsRefused)
+{
+    const std::string lines = "     3 |      |   1:       0,   2:       0\n"
+                              "     4 |      |   1:       0,   2:       0\n"
+                              "     5 |      |   1:       0,   2:       0\n";
+    const std::string whole = with_connections(lines);
+    const std::string head = whole.substr(0, whole.find(lines) + lines.size());
+    const std::string cut = "Ligne 44 : fin du fichier dans la ligne de l'unite cible 6.\n";
+    struct {
+        const char* what;
+        std::string last;
+        std::string message;
+    } const cases[] = {
+        {"inside the last weight", "     6 |      |   3:       0,   4:       0,   5:    2.4", cut},
+        {"blanks after the last pair", "     6 |      |   3:       0,   4:       0,   5:  2   ",
+         cut},
+        {"short of the pairs, after a pair", "     6 |      |   3:       0", cut},
+        {"short of the pairs, after a line end", "     6 |      |   3:       0\n",
+         "Attention : 7 connexions lues pour 9 annoncees.\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool crlf : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (crlf ? ", CR LF" : ""));
+            std::istringstream is(crlf ? with_crlf(head + c.last) : head + c.last);
+            network r;
+            cout_capture out;
+            EXPECT_EQ(r.load(is), c.message == cut ? 1 : 0);
+            EXPECT_EQ(out.str(), c.message);
+        }
+    }
+}
+
 TEST(NetLoad, StateThatBeginsWithARoleLetterIsReadByIt)
 {
     std::string text = read_file(fixture("snns_v21_functions.net"));

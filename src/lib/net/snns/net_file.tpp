@@ -225,6 +225,22 @@ bool line_ends_here(std::istream& is)
     return c == '\n' || c == std::char_traits<char>::eof();
 }
 
+// Reads what follows a pair into next: a comma when another pair follows;
+// otherwise the line's pairs end there (at a line end, blanks or other
+// text). False when the file ends on the line first, the weight just read
+// perhaps cut short: the file was cut.
+bool read_after_pair(std::istream& is, char& next)
+{
+    if (!(is >> next))
+        return false;
+    const auto blank = [](int c) { return c == ' ' || c == '\t' || c == '\r'; };
+    if (!blank(next))
+        return true;
+    while (blank(is.peek()))
+        is.get();
+    return is.peek() != std::char_traits<char>::eof();
+}
+
 // The site column of a target line, up to and with its closing bar, its
 // blanks trimmed; false when the line has no bar there.
 bool read_site_column(std::istream& is, std::string& site)
@@ -515,8 +531,10 @@ int net<T, U>::load(std::istream& is)
             }
             pending.emplace_back(origin - 1, weight);
             ++pairs;
-            if (!(is >> next))
-                next = '\0';
+            if (!read_after_pair(is, next)) {
+                refusal = "fin du fichier dans la ligne de l'unite cible " + std::to_string(target);
+                break;
+            }
         }
         fill_in_order(list, pending);
     }
