@@ -110,7 +110,11 @@ public:
     /// save() when exact is false. When exact is true, every real (outputs,
     /// biases, weights) is written as the shortest text that reads back to the
     /// same value, the layout of every line otherwise the same: a network
-    /// saved so and loaded back computes the same bits.
+    /// saved so and loaded back computes the same bits, provided each list
+    /// holds its origins in ascending order, each once, as every list that
+    /// load, pmc and add_le make does. The reader puts a list that init or
+    /// set_or left in another order in ascending order, and its sum may then
+    /// round otherwise.
     int save(const char* file, bool exact) const;
     int save(std::ostream& os, bool exact) const;
 
