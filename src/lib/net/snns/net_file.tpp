@@ -17,9 +17,11 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 #include "util/messages.h"
 #include "util/line_report.h"
+#include "net/snns/function_names.h"
 #include "net/snns/snns_units.h"
 
 namespace ruzoduvuz {
@@ -277,6 +279,47 @@ void warn_about_units(const unit<T>* units, int count, const std::vector<int>& s
     outputs.warn(message_out(), "Out_Identity");
 }
 
+// The function names a file brings: no more than max_file_function_names
+// distinct ones, so that no file takes the process's table for itself.
+class file_function_names {
+public:
+    // False when unit v brings one name too many.
+    template <class T>
+    bool add(const unit<T>& v)
+    {
+        for (const char* name : {v.act_func(), v.out_func()})
+            if (name)
+                names_.insert(name);
+        return names_.size() <= max_file_function_names;
+    }
+
+private:
+    std::unordered_set<const char*> names_;  // the table's texts, one per name
+};
+
+// Unless kept, gives back the function names of the network's units when
+// it goes: a refused file leaves no name behind in the process (the units
+// keep all else they read).
+template <class N>
+class names_given_back {
+public:
+    explicit names_given_back(N& network) : network_(network) {}
+    ~names_given_back()
+    {
+        if (kept_)
+            return;
+        for (int i = 0; i < network_.nu(); ++i) {
+            network_.u()[i].set_act_func(nullptr);
+            network_.u()[i].set_out_func(nullptr);
+        }
+    }
+    void keep() { kept_ = true; }
+
+private:
+    N& network_;
+    bool kept_ = false;
+};
+
 }  // namespace
 
 template <class T, class U>
@@ -441,6 +484,8 @@ int net<T, U>::load(std::istream& is)
     // No links until lists are read, so that the count always matches them,
     // however the reading ends.
     init(name, units, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+    names_given_back<net<T, U>> names_of_a_refused_file(*this);
+    file_function_names file_names;
     std::vector<int> special;  // file numbers of SNNS special units
     for (int i = 0; i < units; ++i) {
         int number = 0;
@@ -465,6 +510,13 @@ int net<T, U>::load(std::istream& is)
                             " trop long, ou trop de noms de fonctions");
             return 1;
         }
+        if (!file_names.add(u_[i])) {
+            report_line(is, start, read_offset(is) - 1,
+                        "plus de " + std::to_string(max_file_function_names) +
+                            " noms de fonctions differents dans le fichier (unite " +
+                            std::to_string(i + 1) + ")");
+            return 1;
+        }
     }
 
     // A network without links may have no connection section at all.
@@ -473,6 +525,7 @@ int net<T, U>::load(std::istream& is)
         return 1;
     }
     if (is.eof()) {
+        names_of_a_refused_file.keep();
         warn_about_units(u_.get(), nu_, special);
         return 0;
     }
@@ -559,6 +612,7 @@ int net<T, U>::load(std::istream& is)
     // The closing rule.
     std::string rule;
     read_skipping_blanks(is, rule);
+    names_of_a_refused_file.keep();
     warn_about_units(u_.get(), nu_, special);
     return 0;
 }
