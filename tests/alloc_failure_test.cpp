@@ -15,18 +15,25 @@
 
 #include "failing_allocation.h"
 #include "files.h"
+#include "forward_only.h"
 #include "kohonen_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 // ---- the replaced global allocation functions ----
 
@@ -34,9 +41,12 @@ namespace {
 
 long countdown = 0;  // allocations left before the one that fails; 0: none
 bool failed = false;
+std::atomic<std::size_t> largest{0};  // the largest request since the last reset
 
 void* allocate(std::size_t size)
 {
+    for (std::size_t seen = largest; size > seen && !largest.compare_exchange_weak(seen, size);) {
+    }
     if (countdown > 0 && --countdown == 0) {
         failed = true;
         throw std::bad_alloc();
@@ -67,6 +77,12 @@ void fail_allocation(long n)
 bool allocation_failed()
 {
     return failed;
+}
+
+// The largest allocation asked for since the last call, which starts again.
+std::size_t largest_allocation()
+{
+    return largest.exchange(0);
 }
 
 void* operator new(std::size_t size) { return allocate(size); }
@@ -448,6 +464,42 @@ neur_link<double> sample_list()
     for (int e = 0; e < 3; ++e)
         list.le()[e].set_w(0.5 * e);
     return list;
+}
+
+// Counts a stream cannot be checked against: a reader that cannot seek
+// makes nothing from them, only from what it has read (2000000000 units of
+// a network would take 100 GiB, 2000000000 patterns 30 GiB).
+TEST(ReadingWithoutASize, AnnouncedCountsAllocateNothing)
+{
+    std::string network = "SNNS network definition file V1.4-3D\nnetwork name : n\n"
+                          "no. of units : 2000000000\nno. of connections : 0\n"
+                          "unit definition section :\n\nno. | sites\n----|---\n"
+                          "  1 |   | a | 0 | 0 | i | 0, 0, 0 |||\n";
+    forward_only buffer(network);
+    std::istream pipe(&buffer);
+    net<double, double> r;
+    message_capture quiet;
+    largest_allocation();
+    EXPECT_EQ(r.load(pipe), 1);
+    EXPECT_LT(largest_allocation(), std::size_t(1) << 20);
+
+    const std::string folder = testing::TempDir() + "/announced_counts";
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/fifo.pat";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        std::ofstream(fifo) << "SNNS pattern definition file V3.2\ngenerated at fev 1997\n\n"
+                               "No. of patterns : 2000000000\nNo. of input units : 1\n"
+                               "No. of output units : 1\n\n1\n1\n";
+    });
+    pat<double> base("", 0, 0, 0);
+    largest_allocation();
+    EXPECT_EQ(base.load(fifo.c_str()), 1);
+    EXPECT_LT(largest_allocation(), std::size_t(1) << 20);
+    writer.join();
+    std::filesystem::remove_all(folder);
 }
 
 // How many allocations op makes: the smallest n whose failure it does not

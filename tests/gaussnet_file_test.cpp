@@ -5,6 +5,7 @@
 
 #include "capture.h"
 #include "files.h"
+#include "forward_only.h"
 #include "written.h"
 
 #include <gtest/gtest.h>
@@ -341,24 +342,13 @@ TEST(GaussNetFile, MalformedTextIsRefusedAndTheNetworkKept)
 
 // A stream that cannot tell how much it holds: the reader cannot check a
 // count against the bytes left, and must still allocate only what it reads.
-class unseekable : public std::streambuf {
-public:
-    explicit unseekable(std::string text) : text_(std::move(text))
-    {
-        setg(&text_[0], &text_[0], &text_[0] + text_.size());
-    }
-
-private:
-    std::string text_;
-};
-
 TEST(GaussNetFile, HugeCountsOnAStreamThatCannotSeekAllocateNothing)
 {
     for (const char* text :
          {"GaussNet 1\ndim 1\ninit none\nlearn none\ncycle 0\nkernels 4294967295\n",
           "GaussNet 1\ndim 1\ninit none\nlearn none\ncycle 0\nkernels 1\n"
           "kernel 4294967295 each\ncenter 1 2 3\n"}) {
-        unseekable buffer(text);
+        forward_only buffer(text);
         std::istream in(&buffer);
         GaussNet n;
         in >> n;

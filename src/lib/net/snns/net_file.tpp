@@ -6,6 +6,7 @@
 
 #include "util/atomic_file.h"
 #include "util/exact_array.h"
+#include "util/forward_window.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 #include "util/stream_size.h"
@@ -297,26 +298,28 @@ private:
     std::unordered_set<const char*> names_;  // the table's texts, one per name
 };
 
-// Unless kept, gives back the function names of the network's units when
-// it goes: a refused file leaves no name behind in the process (the units
-// keep all else they read).
+// Once watching and unless kept, gives back the function names of the
+// network's units when it goes: a refused file leaves no name behind in the
+// process (the units keep all else they read).
 template <class N>
 class names_given_back {
 public:
     explicit names_given_back(N& network) : network_(network) {}
     ~names_given_back()
     {
-        if (kept_)
+        if (!watching_ || kept_)
             return;
         for (int i = 0; i < network_.nu(); ++i) {
             network_.u()[i].set_act_func(nullptr);
             network_.u()[i].set_out_func(nullptr);
         }
     }
+    void watch() { watching_ = true; }
     void keep() { kept_ = true; }
 
 private:
     N& network_;
+    bool watching_ = false;
     bool kept_ = false;
 };
 
@@ -441,6 +444,18 @@ int net<T, U>::load(std::istream& is)
         message_out() << "Stream mal ouvert : lecture impossible.\n";
         return 1;
     }
+    // A stream that cannot seek is read through a window that steps back
+    // over what was just read and counts its lines, as a file does.
+    if (bytes_left(is) < 0 && is.rdbuf() && !dynamic_cast<forward_window*>(is.rdbuf())) {
+        forward_window window(is.rdbuf());
+        std::istream forward(&window);
+        forward.flags(is.flags());
+        forward.imbue(is.getloc());
+        const int status = net<T, U>::load(forward);
+        is.flags(forward.flags());
+        is.setstate(forward.rdstate());
+        return status;
+    }
     // Keyword searches and single characters must see blanks and line ends;
     // skipping is turned on only around numeric reads.
     is.unsetf(std::ios_base::skipws);
@@ -481,43 +496,65 @@ int net<T, U>::load(std::istream& is)
         return 1;
     }
 
-    // No links until lists are read, so that the count always matches them,
-    // however the reading ends.
-    init(name, units, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+    // The units are read aside, then made the network's in one piece, with
+    // no links until lists are read, so that the count always matches them
+    // however the reading ends. On a stream that cannot tell its size the
+    // units are made as their lines are read, never from the announced
+    // count; a refusal among the unit lines then leaves the network as it
+    // was, where a file leaves the units read so far (the others default).
+    std::vector<unit<T>> read;
+    if (left >= 0)
+        read.reserve(static_cast<std::size_t>(units));
+    int inputs = 0, outputs = 0, first_output = 0;
     names_given_back<net<T, U>> names_of_a_refused_file(*this);
+    const auto place_units = [&] {
+        init(name, units, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+        std::copy(read.begin(), read.end(), u_.get());
+        ni_ = inputs;
+        no_ = outputs;
+        fo_ = first_output;
+        names_of_a_refused_file.watch();
+    };
+    const auto refuse_units = [&] {
+        if (left >= 0)
+            place_units();
+        return 1;
+    };
     file_function_names file_names;
     std::vector<int> special;  // file numbers of SNNS special units
     for (int i = 0; i < units; ++i) {
         int number = 0;
         if (!read_skipping_blanks(is, number) || number != i + 1) {
             report_here(is, start, "ligne de l'unite " + std::to_string(i + 1) + " attendue");
-            return 1;
+            return refuse_units();
         }
         snns::unit_line<T> line;
         if (snns::read_unit_columns(is, start, i + 1, defaults, line))
-            return 1;
+            return refuse_units();
         if (line.type == 0)
-            ++ni_;
-        if (line.type == 2 && no_++ == 0)
-            fo_ = i;
+            ++inputs;
+        if (line.type == 2 && outputs++ == 0)
+            first_output = i;
         if (line.special)
             special.push_back(i + 1);
-        u_[i].set(line.name, line.type, line.x, line.y, line.z, line.bias, T(0));
-        if (u_[i].set_act_func(line.given.act.c_str()) ||
-            u_[i].set_out_func(line.given.out.c_str())) {
+        read.emplace_back(line.name, line.type, line.x, line.y, line.z, line.bias, T(0));
+        if (read.back().set_act_func(line.given.act.c_str()) ||
+            read.back().set_out_func(line.given.out.c_str())) {
             report_line(is, start, read_offset(is) - 1,  // the line just read
                         "nom de fonction de l'unite " + std::to_string(i + 1) +
                             " trop long, ou trop de noms de fonctions");
-            return 1;
+            return refuse_units();
         }
-        if (!file_names.add(u_[i])) {
+        if (!file_names.add(read.back())) {
             report_line(is, start, read_offset(is) - 1,
                         "plus de " + std::to_string(max_file_function_names) +
                             " noms de fonctions differents dans le fichier (unite " +
                             std::to_string(i + 1) + ")");
-            return 1;
+            return refuse_units();
         }
     }
+    place_units();
+    read.clear();
 
     // A network without links may have no connection section at all.
     if (skip_to(is, "connection definition section :") && links > 0) {
