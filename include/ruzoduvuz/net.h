@@ -101,8 +101,11 @@ public:
     /// each refusal with "Ligne <n> : <reason>."; 0 otherwise, with a warning
     /// ("Attention : ...") for special units, for functions other than the
     /// logistic and the identity, and for a number of pairs other than the
-    /// announced one. save() writes the fixed subset of the format, with the
-    /// function names the units carry.
+    /// announced one; a file cut inside a target line is refused. A stream that
+    /// cannot seek (a pipe, std::cin) reads as a file does, nothing made from
+    /// the announced unit count (a refusal among the unit lines then leaves the
+    /// network as it was). save() writes the fixed subset of the format, with
+    /// the function names the units carry.
     virtual int load(const char* file);
     virtual int load(std::istream& is);
     virtual int save(const char* file) const;
