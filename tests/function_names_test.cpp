@@ -9,6 +9,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -100,6 +101,29 @@ TEST(FunctionNames, CopiesHoldTheirNames)
     }
     kept = kept;
     EXPECT_STREQ(kept.act_func(), "Act_Copied");
+}
+
+// Networks on several threads take, copy and give up the same names and
+// names of their own at once.
+TEST(FunctionNames, ThreadsShareTheTable)
+{
+    const std::string shared = named_units("Shared", 50);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&shared, t] {
+            const std::string own = named_units("Thread" + std::to_string(t), 50);
+            for (int k = 0; k < 20; ++k) {
+                network a, b;
+                std::istringstream one(shared), two(own);
+                EXPECT_EQ(a.load(one), 0);
+                EXPECT_EQ(b.load(two), 0);
+                const network copy(a);
+                b = copy;
+                EXPECT_STREQ(b.act_func(49), "Shared_49");
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
 }
 
 }  // namespace
