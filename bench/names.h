@@ -32,6 +32,10 @@ constexpr const char* mlp_batch_baseline = "perceptron/batch/mlp/baseline_level"
 constexpr const char* mlp_batch_4 = "perceptron/batch/mlp_4_threads";
 constexpr const char* mlp_batch_4_timed = "perceptron/batch/mlp_4_threads/real_time";
 constexpr const char* fann_forward = "perceptron/forward/fann";
+// The same perceptron with tanh hidden units and identity outputs.
+constexpr const char* mlp_train_tanh = "perceptron/train/mlp_tanh_identity";
+constexpr const char* mlp_forward_tanh = "perceptron/forward/mlp_tanh_identity";
+constexpr const char* mlp_batch_tanh = "perceptron/batch/mlp_tanh_identity";
 
 constexpr const char* kohonen_learn = "kohonen/learn";
 constexpr const char* kohonen_learn_baseline = "kohonen/learn/baseline_level";

@@ -16,13 +16,27 @@ namespace bench {
 
 namespace {
 
+// The units' functions of a benchmark's network: the default logistic, or
+// tanh hidden units with identity outputs.
+enum class functions { logistic, tanh_identity };
+
+void give(ruzoduvuz::net<double, double>& n, functions f)
+{
+    if (f == functions::logistic)
+        return;
+    for (int u = n_inputs; u < n.nu(); ++u)
+        n.u()[u].set_act_func(u < n_inputs + n_hidden ? ruzoduvuz::act_function::tanh
+                                                      : ruzoduvuz::act_function::identity);
+}
+
 // One training cycle over the 200 patterns per iteration.
-template <class Network>
+template <class Network, functions f = functions::logistic>
 void train(benchmark::State& state)
 {
     const perceptron_case& c = shared_case();
     Network n("bench", 3, layer_sizes());
     set_weights(n, c);
+    give(n, f);
     const ruzoduvuz::pat<double> base = make_base(c);
     double err = 0;
     for (auto _ : state) {
@@ -36,12 +50,13 @@ void train(benchmark::State& state)
 }
 
 // prop(base, i) for every pattern per iteration.
-template <class Network>
+template <class Network, functions f = functions::logistic>
 void forward(benchmark::State& state)
 {
     const perceptron_case& c = shared_case();
     Network n("bench", 3, layer_sizes());
     set_weights(n, c);
+    give(n, f);
     const ruzoduvuz::pat<double> base = make_base(c);
     for (auto _ : state) {
         for (int p = 0; p < n_patterns; ++p) n.prop(base, p);
@@ -51,11 +66,12 @@ void forward(benchmark::State& state)
 }
 
 // prop_all over the whole base per iteration, on `threads` threads.
-void evaluate(benchmark::State& state, int threads)
+void evaluate(benchmark::State& state, int threads, functions f = functions::logistic)
 {
     const perceptron_case& c = shared_case();
     ruzoduvuz::mlp<double, double> n("bench", 3, layer_sizes());
     set_weights(n, c);
+    give(n, f);
     const ruzoduvuz::pat<double> base = make_base(c);
     std::vector<double> out(std::size_t(n_patterns) * n_outputs);
     for (auto _ : state) {
@@ -89,6 +105,15 @@ BENCHMARK(forward<network>)->Name(names::net_forward)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(evaluate, one, 1)->Name(names::mlp_batch)->Unit(benchmark::kMillisecond);
 BENCHMARK(at_baseline_level<evaluate_on_one_thread>)
     ->Name(names::mlp_batch_baseline)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(train<perceptron, functions::tanh_identity>)
+    ->Name(names::mlp_train_tanh)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(forward<perceptron, functions::tanh_identity>)
+    ->Name(names::mlp_forward_tanh)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(evaluate, tanh_identity, 1, functions::tanh_identity)
+    ->Name(names::mlp_batch_tanh)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(evaluate, four, 4)
     ->Name(names::mlp_batch_4)

@@ -78,12 +78,19 @@ TEST(PropAll, GenericNetworkBuiltAsAPerceptronMatchesProp)
     expect_rows_of_prop(n, random_base(21, 6, 4, 5));
 }
 
+// prop() takes two lists of one length at once where the second does not
+// read the first's target. The shapes reach each case: pairs within a layer,
+// the last list alone, the last list of an odd layer and the first of the
+// next one of another length ({7, 5, 3}) and of the same length, which
+// reads the first's target ({3, 3, 3}, and {1, 1, 1} where every list is a
+// layer's last).
 TEST(PropAll, PerceptronsMatchProp)
 {
-    const std::vector<std::vector<int>> shapes = {{2, 3, 1}, {7, 5, 3}, {4, 6, 5, 2}, {3, 1}};
+    const std::vector<std::vector<int>> shapes = {{2, 3, 1},  {7, 5, 3}, {4, 6, 5, 2},
+                                                  {3, 1},     {3, 3, 3}, {1, 1, 1}};
     for (const std::vector<int>& shape : shapes) {
         const perceptron m = random_perceptron(shape, 17);
-        SCOPED_TRACE(shape.size());
+        SCOPED_TRACE(::testing::PrintToString(shape));
         expect_rows_of_prop(m, random_base(19, shape.front(), shape.back(), 23));
     }
 }
@@ -95,12 +102,38 @@ TEST(PropAll, PerceptronWithALinkAcrossLayersMatchesProp)
     expect_rows_of_prop(m, random_base(10, 3, 2, 31));
 }
 
+// A hidden unit that no list computes (a bias unit, say) keeps the output a
+// caller gave it and feeds it to the units it reaches, in prop_all as in
+// prop.
+TEST(PropAll, UnitThatNoListComputesFeedsItsHeldOutput)
+{
+    // Inputs 0 and 1, unit 2 without a list, 3 <- {0, 2}, output 4 <- {3, 2, 1}.
+    int targets[] = {3, 4};
+    int counts[] = {2, 3};
+    int to3[] = {0, 2}, to4[] = {3, 2, 1};
+    int* origins[] = {to3, to4};
+    network n;
+    n.init("bias", 5, 5, 2, 2, 1, 4, targets, counts, origins);
+    random_values(n, 13);
+    n.u()[2].set_o(1);
+    const pat<double> p = random_base(11, 2, 1, 17);
+    expect_rows_of_prop(n, p);
+
+    // The first hidden unit of a perceptron loses its list.
+    perceptron m = random_perceptron({2, 3, 1}, 19);
+    ASSERT_EQ(m.del_link(1, 0), 0);
+    m.u()[2].set_o(1);
+    expect_rows_of_prop(m, p);
+}
+
 // prop() takes each list as a run from its first origin and checks that as
 // it sums; origins changed in place after a first pass must still be
 // followed. prop_all reads every origin through its element, so it tells
 // what the graph says. Inputs 0-18, hidden 19-39, outputs 40-45: hidden
 // lists (0-20) have 19 elements, output lists (21-26) 21, so the vector
-// bodies and their tails both meet a changed origin.
+// bodies and their tails both meet a changed origin. Lists 0-19 and 21-26
+// are summed in pairs, list 20 alone; with four elements a round, elements
+// 16-18 of a hidden list and element 20 of an output list are the tails.
 TEST(PropAll, PropFollowsOriginsChangedAfterAPass)
 {
     struct change {
@@ -112,9 +145,15 @@ TEST(PropAll, PropFollowsOriginsChangedAfterAPass)
         {1, 0, 2, "the first origin moves, the run guessed from it does not end right"},
         {2, 18, 0, "the last origin goes back to the first input"},
         {3, 17, 4, "one of the last, one by one, elements"},
+        {4, 16, 2, "the first element after the vector body"},
+        {5, 16, 2, "the first element after the body, second list of a pair"},
+        {7, 18, 1, "the last element, second list of a pair"},
         {19, 10, 37, "a hidden list reads the target of the list before it"},
         {20, 10, 38, "the last hidden list reads the target of the list before it"},
+        {20, 16, 3, "the first element after the body of a list summed alone"},
+        {20, 18, 3, "the last element of a list summed alone"},
         {22, 3, 40, "an output list reads the target of the list before it"},
+        {24, 20, 26, "an output list's one element after the body"},
         {26, 0, 44, "a run from the first origin would leave the units"},
     };
     const pat<double> p = random_base(3, 19, 6, 41);
@@ -127,11 +166,13 @@ TEST(PropAll, PropFollowsOriginsChangedAfterAPass)
         element.set_or(c.origin);
         std::vector<double> out(std::size_t(p.np()) * m.no());
         ASSERT_EQ(m.prop_all(p, out.data()), 0);
+        // Every pattern's outputs after prop, one after the other; bit for bit.
+        std::vector<double> by_prop;
         for (int q = 0; q < p.np(); ++q) {
             const std::vector<double> row = outputs_after_prop(m, p, q);
-            for (int k = 0; k < m.no(); ++k)
-                ASSERT_EQ(row[k], out[q * m.no() + k]) << "pattern " << q << ", output " << k;
+            by_prop.insert(by_prop.end(), row.begin(), row.end());
         }
+        EXPECT_EQ(by_prop, out);
     }
 }
 
@@ -324,6 +365,8 @@ TEST(Score, MeansAndRateByHand)
     const score_case cases[] = {
         // Output 0.5 against 0.2 (same side of 0.5) and 0.9 (other side).
         {"one output", 1, {{0, 0.2}, {0, 0.9}}, (0.09 + 0.16) / 2, (0.3 + 0.4) / 2, 0.5},
+        // Output 0.5 counts with those below: right for targets 0 and 0.5.
+        {"one output of exactly 0.5", 1, {{0, 0}, {0, 0.5}}, 0.25 / 2, 0.5 / 2, 1},
         // Outputs (0.5, 0.75): the largest is the second.
         {"two outputs", 2, {{0, 1, 0}, {0, 0, 1}}, (0.25 + 0.5625 + 0.25 + 0.0625) / 4,
          (0.5 + 0.75 + 0.5 + 0.25) / 4, 0.5},

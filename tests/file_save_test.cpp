@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -464,21 +465,65 @@ TEST_F(FileSave, DanglingLinkGetsItsTargetMade)
     }
 }
 
+// Saves of every family over a file of each mode in folder: 0 when every
+// replaced file has its old mode, set-user-id, set-group-id and sticky bits
+// included, and the new bytes; 1 otherwise, what failed on standard error.
+// A mode the system would not set on the old file is left out and put in
+// not_settable.
+int modes_kept(const std::string& folder, std::set<std::string>& not_settable)
+{
+    int status = 0;
+    for (const family& f : families)
+        for (const mode_t mode : {0600, 0640, 0604, 0755, 06755, 01644}) {
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "%o", static_cast<unsigned>(mode));
+            const std::string file = folder + "/" + f.file;
+            std::ofstream(file) << "old";
+            struct stat st;
+            if (chmod(file.c_str(), mode) != 0 || stat(file.c_str(), &st) != 0 ||
+                (st.st_mode & 07777) != mode) {
+                not_settable.insert(octal);
+                continue;
+            }
+            bool saved;
+            {
+                messages quiet;
+                saved = f.save(file, false);
+            }
+            const std::string what = std::string("mode ") + octal;
+            bool ok = check(saved, f, (what + ": the save failed").c_str());
+            ok = ok && check(stat(file.c_str(), &st) == 0 && (st.st_mode & 07777) == mode, f,
+                             (what + ": not kept").c_str());
+            ok = ok && check(read_file(file) == saved_bytes(f, folder, false), f,
+                             (what + ": other bytes").c_str());
+            status |= !ok;
+        }
+    return status;
+}
+
+// As this process saves, and as a process without privileges does: writing
+// to a file clears its set-id bits unless the writer is privileged.
 TEST_F(FileSave, ReplacedFileKeepsItsPermissions)
 {
-    for (const family& f : families)
-        for (const mode_t mode : {0600, 0640, 0604, 0755}) {
-            SCOPED_TRACE(std::string(f.name) + " mode " + std::to_string(mode));
-            const std::string file = path(f.file);
-            std::ofstream(file) << "old";
-            ASSERT_EQ(chmod(file.c_str(), mode), 0);
-            messages quiet;
-            ASSERT_TRUE(f.save(file, false));
-            struct stat st;
-            ASSERT_EQ(stat(file.c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 07777, mode);
-            EXPECT_EQ(read_file(file), saved_bytes(f, dir.string(), false));
-        }
+    std::set<std::string> not_settable;
+    EXPECT_EQ(modes_kept(dir.string(), not_settable), 0);
+    const int unprivileged = in_child([] {
+        if (!drop_privileges())
+            return 99;
+        const std::string folder = child_folder();
+        std::set<std::string> not_settable;
+        const int status = modes_kept(folder, not_settable);
+        fs::remove_all(folder);
+        return status | (not_settable.empty() ? 0 : 2);
+    });
+    EXPECT_EQ(unprivileged & ~2, 0) << "in a process without privileges";
+    std::string skipped;
+    for (const std::string& mode : not_settable)
+        skipped += " " + mode;
+    if (unprivileged & 2)
+        skipped += " (and some in a process without privileges)";
+    if (!skipped.empty())
+        GTEST_SKIP() << "modes the system would not set on a file here:" << skipped;
 }
 
 TEST_F(FileSave, NewFileFollowsTheUmask)

@@ -4,6 +4,7 @@
 #include <ruzoduvuz/gaussnet.h>
 
 #include "capture.h"
+#include "crlf.h"
 #include "files.h"
 #include "forward_only.h"
 #include "written.h"
@@ -130,6 +131,11 @@ TEST(GaussNetFile, TheStreamsFormatPlaysNoPart)
 TEST(GaussNetFile, ReadsTheDocumentedText)
 {
     expect_same_network(read_back(small_text), small_network());
+}
+
+TEST(GaussNetFile, ReadsTheDocumentedTextWithCrLf)
+{
+    expect_same_network(read_back(with_crlf(small_text)), small_network());
 }
 
 TEST(GaussNetFile, RoundTripKeepsEveryBit)

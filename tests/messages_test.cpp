@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -278,6 +279,39 @@ TEST(MessageStreamsDeathTest, FatalMessagesGoToTheChosenStreams)
                 exactly("Type de neurone inconnu.\n"));
     EXPECT_EXIT(map_fatal_through_chosen_stream(), testing::ExitedWithCode(1),
                 exactly("Kohonen::Kohonen : mauvais ndim\n"));
+}
+
+// A fatal condition flushes the chosen stream before the process ends: here
+// a file stream that buffers and is never destroyed, so that nothing else
+// would flush it at the exit.
+std::ofstream* unflushed_file(const std::string& file)
+{
+    static std::ofstream* kept = nullptr;  // reachable to the end
+    kept = new std::ofstream(file, std::ios::binary);
+    return kept;
+}
+
+TEST(MessageStreamsDeathTest, FatalConditionFlushesTheChosenStream)
+{
+    const std::string out = temp_path("out.txt");
+    const std::string err = temp_path("err.txt");
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    EXPECT_EXIT(
+        {
+            set_message_streams(unflushed_file(out), nullptr);
+            unit<double> v;
+            v.set_t(5);
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_EQ(read_file(out), "Type de neurone inconnu.\n");
+    EXPECT_EXIT(
+        {
+            set_message_streams(nullptr, unflushed_file(err));
+            Kohonen(0, 1);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EQ(read_file(err), "Kohonen::Kohonen : mauvais ndim\n");
 }
 
 }  // namespace

@@ -467,14 +467,12 @@ TEST(MlpLoad, ALoopLeavesTheNetworkWithoutTable)
     EXPECT_EQ(m.nl(), 3);
 }
 
-TEST(MlpLoad, SimulatorFileGivesTheNetworkReadersWarningsAndItsLayers)
+TEST(MlpLoad, SimulatorFileWithComputedFunctionsLoadsQuietlyWithItsLayers)
 {
     perceptron m;
     cout_capture out;
     EXPECT_EQ(m.load(RUZODUVUZ_FIXTURES "/snns_v21_functions.net"), 0);
-    EXPECT_EQ(out.str(),
-              "Attention : Act_TanH calculee comme Act_Logistic, unites du fichier : 3-4.\n"
-              "Attention : Out_Clip_01 calculee comme Out_Identity, unites du fichier : 5.\n");
+    EXPECT_EQ(out.str(), "");
     EXPECT_EQ(table(m), (std::vector<int>{2, 2, 1}));
     EXPECT_STREQ(m.act_func(3), "Act_TanH");
     EXPECT_STREQ(m.out_func(4), "Out_Clip_01");

@@ -431,18 +431,13 @@ std::string shown(const char* name)
     return name ? name : "-";
 }
 
-TEST(NetLoad, FunctionColumnsTypesAndDefaultsAreReadWithWarnings)
+TEST(NetLoad, FunctionColumnsTypesAndDefaultsAreReadWithoutWarningsForComputedOnes)
 {
     const std::string file = fixture("snns_v21_functions.net");
     network r;
     cout_capture out;
     ASSERT_EQ(r.load(file.c_str()), 0);
-    EXPECT_EQ(out.str(), "Chargement du reseau " + file +
-                             "\n"
-                             "Attention : Act_TanH calculee comme Act_Logistic, unites du "
-                             "fichier : 3-4.\n"
-                             "Attention : Out_Clip_01 calculee comme Out_Identity, unites du "
-                             "fichier : 5.\n");
+    EXPECT_EQ(out.str(), "Chargement du reseau " + file + "\n");
     EXPECT_EQ(r.nu(), 5);
     EXPECT_EQ(r.nl(), 6);
     EXPECT_EQ(r.ni(), 2);
@@ -546,6 +541,45 @@ TEST(NetLoad, FunctionNamesFollowTheUnitsAndTheLibrarysOwnAreNotKept)
     EXPECT_EQ(r.out_func(3), nullptr);
     EXPECT_EQ(r.u()[3].set_act_func(nullptr), 0);
     EXPECT_EQ(saved(r), saved(pmc_2_3_1<network>("f")));
+}
+
+// A function name of up to 255 characters is kept, from a caller and from
+// a file, and written back; one more is refused by both.
+TEST(NetLoad, FunctionNamesOf255CharactersAreKeptAndLongerOnesRefused)
+{
+    const std::string act(255, 'a');
+    const std::string out(255, 'o');
+    network r = pmc_2_3_1<network>("f");
+    EXPECT_EQ(r.u()[2].set_act_func(act.c_str()), 0);
+    EXPECT_EQ(r.u()[5].set_out_func(out.c_str()), 0);
+    EXPECT_EQ(shown(r.act_func(2)), act);
+    EXPECT_EQ(shown(r.out_func(5)), out);
+    const std::string text = saved(r);
+    std::istringstream is(text);
+    network back;
+    {
+        cout_capture warnings;  // the functions computed as the library's own
+        ASSERT_EQ(back.load(is), 0);
+    }
+    EXPECT_EQ(shown(back.act_func(2)), act);
+    EXPECT_EQ(shown(back.out_func(5)), out);
+    const std::string again = saved(back);
+    EXPECT_NE(again.find("| " + act + " ||\n"), std::string::npos);
+    EXPECT_NE(again.find("|| " + out + " |\n"), std::string::npos);
+
+    const std::string longer = act + "a";
+    EXPECT_EQ(r.u()[3].set_act_func(longer.c_str()), 1);
+    EXPECT_EQ(r.u()[3].set_out_func(longer.c_str()), 1);
+    std::string too_long = text;
+    const std::size_t at = too_long.find(act);
+    ASSERT_NE(at, std::string::npos);
+    too_long.replace(at, act.size(), longer);
+    std::istringstream refused_text(too_long);
+    network refused;
+    cout_capture messages;
+    EXPECT_EQ(refused.load(refused_text), 1);
+    EXPECT_EQ(messages.str(), "Ligne 30 : nom de fonction de l'unite 3 trop long, ou trop de "
+                              "noms de fonctions.\n");
 }
 
 TEST(NetLoad, NetworkWithoutConnectionSectionHasNoLinks)

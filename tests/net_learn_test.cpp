@@ -385,6 +385,36 @@ TEST(NetBackprop, TargetValuesGoToTheOutputUnitsInListOrder)
     EXPECT_EQ(r.u()[2].bi(), -0.125);
 }
 
+TEST(NetBackprop, OutputsBeyondTheOutputCountLearnNothing)
+{
+    // Units 1, 2 and 3 are outputs, each with one link from input 0, but
+    // the network counts two: the first two output lists take the pattern's
+    // two targets, and the third keeps its weight and bias.
+    int ta[] = {1, 2, 3};
+    int n[] = {1, 1, 1};
+    int from0[] = {0};
+    int* org[] = {from0, from0, from0};
+    network r("three", 4, 3, 3, 1, 2, 1, ta, n, org);
+    ASSERT_EQ(r.u()[3].t(), 2);
+    ASSERT_EQ(r.no(), 2);
+    r.l()[2].le()[0].set_w(0.75);
+    r.u()[3].set_bi(-0.25);
+    pat<double> p("p", 1, 1, 2);
+    p.vi()[0][0] = 1;
+    p.vo()[0][0] = 1;
+    p.vo()[0][1] = 0;
+    double err = -1;
+    EXPECT_EQ(r.backprop(p, 1, 1, 0, &err), 0);
+    EXPECT_EQ(err, 1.0);  // |1 - 1/2| + |0 - 1/2|
+    // c = +-1/2 x 1/4, the input being 1.
+    EXPECT_EQ(r.l()[0].le()[0].w(), 0.125);
+    EXPECT_EQ(r.u()[1].bi(), 0.125);
+    EXPECT_EQ(r.l()[1].le()[0].w(), -0.125);
+    EXPECT_EQ(r.u()[2].bi(), -0.125);
+    EXPECT_EQ(r.l()[2].le()[0].w(), 0.75);
+    EXPECT_EQ(r.u()[3].bi(), -0.25);
+}
+
 TEST(NetBackprop, FailedPassStopsTheRunWithoutStoringTheError)
 {
     network r = looped();

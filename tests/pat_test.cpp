@@ -478,6 +478,9 @@ INSTANTIATE_TEST_SUITE_P(
                  0, 1, 1, 1, {2}, {3}},
         LoadCase{"padded_headings", "No. of patterns  : 1\nNo. of input units\t: 2\n0 1\n", 0,
                  1, 2, 0, {0, 1}, {}},
+        LoadCase{"heading_given_twice_keeps_its_first_value",
+                 COUNTS(2, 1, 1) "\nNo. of patterns : 1\n2\n3\n4\n5\n", 0, 2, 1, 1, {2, 4},
+                 {3, 5}},
         LoadCase{"counts_on_later_lines",
                  "No. of patterns :\n\n 1\nNo. of input units :\n2 No. of output units : 1\n"
                  "3 4\n5\n",

@@ -1,7 +1,9 @@
 // Properties of the random generators that hold for any seed.
+#include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/random.h>
 
 #include "logistic.h"
+#include "net_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,38 @@ TEST(RandOrder, NothingForAnEmptyOrNegativeCount)
     randOrder(a, 0);
     randOrder(a, -2);
     EXPECT_EQ(std::vector<int>(a, a + 3), (std::vector<int>{9, 8, 7}));
+}
+
+TEST(SeedStream, GivesSplitmixHighHalvesFromItsStart)
+{
+    // splitmix64 started at 0 gives 0xE220A8397B1DCDAF, then 0x6E789E6AA1B965F4.
+    unsigned (*source)() = seed_stream(0);
+    EXPECT_EQ(source(), 0xE220A839u);
+    EXPECT_EQ(source(), 0x6E789E6Au);
+    // A new call restarts the sequence; 0 and 1 start different ones, though
+    // srand takes 0 and 1 alike.
+    EXPECT_EQ(seed_stream(0)(), 0xE220A839u);
+    EXPECT_NE(seed_stream(1)(), 0xE220A839u);
+}
+
+TEST(SeedStream, MakesSuccessiveWeightDrawsDifferAndRepeatAsAWhole)
+{
+    // Each rand_w reseeds: with the stream, two in a row draw different
+    // weights, and restarting the stream draws both again.
+    auto two_draws = [] {
+        set_seed_source(seed_stream(42));
+        std::vector<double> weights;
+        for (int call = 0; call < 2; ++call) {
+            mlp<double, double> m = pmc_2_3_1<mlp<double, double>>("s");
+            m.rand_w(-1, 1);
+            weights.push_back(m.l()[2].le()[0].w());
+        }
+        set_seed_source(nullptr);
+        return weights;
+    };
+    const std::vector<double> first = two_draws();
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_EQ(two_draws(), first);
 }
 
 }  // namespace

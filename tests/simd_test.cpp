@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -156,16 +157,37 @@ pat<double> make_base()
     return p;
 }
 
+// Gives the units of a 21-13-6 network a mix of functions: the first input
+// clipped, the hidden units in turn every kind of derivative, the outputs a
+// softmax over three of them, the identity and the log_sym.
+void give_functions(net<double, double>& n)
+{
+    const act_function hidden[] = {act_function::tanh,        act_function::elliott,
+                                   act_function::leaky_relu,  act_function::sinus,
+                                   act_function::exponential, act_function::logistic,
+                                   act_function::tanh_half,   act_function::relu};
+    const act_function outputs[] = {act_function::softmax, act_function::identity,
+                                    act_function::log_sym};
+    n.u()[0].set_out_func(out_function::clip_01);
+    for (int h = 0; h < n_hidden; ++h)
+        n.u()[n_in + h].set_act_func(hidden[h % 8]);
+    for (int o = 0; o < n_out; ++o)
+        n.u()[n_in + n_hidden + o].set_act_func(outputs[o % 3]);
+}
+
 template <class Network>
-bytes train_and_evaluate()
+bytes train_and_evaluate(void (*functions)(net<double, double>&) = nullptr, double rate = 0.3)
 {
     const fixed_seed_source seed;
     int sizes[] = {n_in, n_hidden, n_out};
     Network n("n", 3, sizes);
+    if (functions)
+        functions(n);
     n.rand_w(-0.5, 0.5);
     const pat<double> p = make_base();
     double err = 0;
-    EXPECT_EQ(n.backprop(p, 4, 0.3, 0, &err), 0);
+    EXPECT_EQ(n.backprop(p, 4, rate, 0, &err), 0);
+    EXPECT_FALSE(std::isnan(err));
     bytes b;
     append(b, err);
     for (int q = 0; q < n_patterns; ++q) {
@@ -264,7 +286,11 @@ struct model_run {
 
 const model_run runs[] = {
     {"perceptron", perceptron_run},
-    {"generic network", train_and_evaluate<net<double, double>>},
+    {"generic network", [] { return train_and_evaluate<net<double, double>>(); }},
+    {"perceptron with functions",
+     [] { return train_and_evaluate<mlp<double, double>>(give_functions, 0.05); }},
+    {"generic network with functions",
+     [] { return train_and_evaluate<net<double, double>>(give_functions, 0.05); }},
     {"Kohonen map", kohonen_run},
     {"Gaussian network", gauss_run},
 };

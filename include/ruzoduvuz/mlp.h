@@ -41,6 +41,8 @@ public:
     mlp();
     /// The fully connected perceptron init(nm, nc, couch) builds.
     mlp(const char* nm, int nc, const int* couch);
+    /// The same perceptron, then set_functions(hidden, output).
+    mlp(const char* nm, int nc, const int* couch, act_function hidden, act_function output);
     /// Deep copies: the network graph and the perceptron's own layer table.
     mlp(const mlp& other);
     mlp& operator=(const mlp& other);
@@ -69,8 +71,10 @@ public:
     /// input widths differ.
     int prop(const pat<T>& p, int i) override;
     /// One pass over the lists in order (it trusts the layer order): each
-    /// target gets 1 / (exp(x) + 1), x = -(weighted sum + bias) capped at 700.
-    /// Always 0.
+    /// target of the default functions gets 1 / (exp(x) + 1), x = -(weighted
+    /// sum + bias) capped at 700; the others their own functions (the
+    /// logistics in this form). 0; 1, nothing computed, when the network has
+    /// a function that is not computed (see net::prop).
     int prop() override;
     /// ncyc cycles over p at rate r, the patterns of each cycle in a fresh
     /// random order (the system generator is reseeded first); progress on
@@ -141,13 +145,24 @@ public:
     virtual int trie();
     /// One gradient step towards the no() targets t, t[k] for the k-th output
     /// unit in list order, for the pattern just propagated; output units
-    /// beyond no() learn nothing. Returns twice the summed absolute errors.
+    /// beyond no() learn nothing. Returns twice the summed absolute errors;
+    /// -1, nothing changed, with backprop's message when the network has a
+    /// function that training cannot follow.
     virtual double backprop(double* t, double r);
     /// Per-hidden-unit step of Reduction(); changes nothing here.
     virtual void ReductionIndex(int h);
     /// ReductionIndex(h) for every unit of layer 1 of a three-layer
     /// perceptron; otherwise a message on standard error and nothing else.
     virtual void Reduction();
+
+    /// Gives every unit of layer k (1 .. nc()-1) the activation act and the
+    /// output function out (see functions.h); 0. 1, nothing changed, with
+    /// "Pas de couche <k>!" for another k, and for kept.
+    int set_layer_functions(int k, act_function act, out_function out = out_function::identity);
+    /// Every hidden layer hidden, the output layer output, output functions
+    /// Out_Identity, in one call; 0. 1, nothing changed, with fewer than two
+    /// layers or for kept.
+    int set_functions(act_function hidden, act_function output);
 
     /// Unit number of unit a of layer k, or -1 when out of range.
     int get_neur(int k, int a) const;

@@ -19,7 +19,9 @@ class pat;
 /// are means over every output value of every pattern (np() x no() values)
 /// of (t - o)^2 and |t - o|; rate is the fraction of patterns classified
 /// right: the largest output where the largest target is (the first of equal
-/// values), or, with one output, output and target on the same side of 0.5.
+/// values), or, with one output, output and target on the same side of 0.5,
+/// 0.5 itself on the side below: an output of exactly 0.5 is right for a
+/// target of 0 (or of 0.5) and wrong for a target of 1.
 template <class T>
 struct net_score {
     T mse;
@@ -99,12 +101,13 @@ public:
     /// "Chargement du reseau <file>" first. 1 when the file is missing or holds
     /// what the network cannot represent (dual units, sites) or cannot read,
     /// each refusal with "Ligne <n> : <reason>."; 0 otherwise, with a warning
-    /// ("Attention : ...") for special units, for functions other than the
-    /// logistic and the identity, and for a number of pairs other than the
-    /// announced one; a file cut inside a target line is refused. A stream that
-    /// cannot seek (a pipe, std::cin) reads as a file does, nothing made from
-    /// the announced unit count (a refusal among the unit lines then leaves the
-    /// network as it was). save() writes the fixed subset of the format, with
+    /// ("Attention : ...") for special units, for Act_LogisticTbl (computed
+    /// as the exact logistic), for function names the library keeps but does
+    /// not compute (see functions.h), and for a number of pairs other than
+    /// the announced one; a file cut inside a target line is refused. A stream
+    /// that cannot seek (a pipe, std::cin) reads as a file does, nothing made
+    /// from the announced unit count (a refusal among the unit lines then
+    /// leaves the network as it was). save() writes the fixed subset of the format, with
     /// the function names the units carry.
     virtual int load(const char* file);
     virtual int load(std::istream& is);
@@ -126,20 +129,32 @@ public:
     /// Index in the list array of the first list of target ta, or -1.
     virtual int get_link(int ta);
 
-    /// Loads input vector i of p into the input units, then prop(). 1 when the
-    /// input widths differ or i is outside 0..p.np()-1.
+    /// Loads input vector i of p into the input units (each through its
+    /// output function), then prop(). 1 when the input widths differ or i is
+    /// outside 0..p.np()-1, and as prop() refuses (the inputs taken even so).
     virtual int prop(const pat<T>& p, int i);
     /// Computes every computable unit from its list, as passes repeated over
     /// the lists until the outputs are computed would, but each unit once, in
-    /// an order planned for the call. Units that no list computes keep their
-    /// outputs. 1 with "Le reseau est boucle..." when outputs depend on a loop.
+    /// an order planned for the call: its activation of its net input and
+    /// bias, then its output function (the softmax over the output units that
+    /// carry it once they are all computed). Units that no list computes keep
+    /// their outputs. 1 with "Le reseau est boucle..." when outputs depend on
+    /// a loop; 1, nothing computed, with "Fonction <name> non calculee par la
+    /// bibliotheque, neurones : <units>." when a list's target or an input
+    /// unit carries a function the library only keeps, or "Fonction
+    /// Act_SoftmaxNorm hors des sorties qui ne nourrissent aucun neurone,
+    /// neurones : <units>." (units in library numbers).
     virtual int prop();
     /// Reseeds the system generator, then draws every weight and list target's
     /// bias in [lo, hi].
     virtual void rand_w(U lo, U hi);
     /// ncyc cycles of on-line back-propagation over p at rate r, patterns in a
-    /// fresh random order each cycle; *err (when not null) gets the summed
-    /// absolute output error. 1 when the widths differ or a pass fails.
+    /// fresh random order each cycle, each unit stepped with its own
+    /// derivative (softmax outputs with cross-entropy: error term t - o);
+    /// *err (when not null) gets the summed absolute output error. 1 when the
+    /// widths differ or a pass fails; 1, nothing changed, with prop's messages
+    /// or "Fonction <name> sans derivee : apprentissage impossible, neurones :
+    /// <units>." when a list's target has a step, sign or threshold function.
     virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err);
     /// The same training, calling on_cycle(c, e) after each cycle c (counted
     /// from 0) with e, that cycle's summed absolute output error; training
@@ -158,7 +173,7 @@ public:
     /// an empty base). The network is left unchanged,
     /// so several threads may evaluate one network at once. threads below 1
     /// count as 1. Refused (1) as prop refuses: input widths that differ, or a
-    /// network whose outputs cannot be computed (with prop's message). On a
+    /// network whose outputs cannot be computed (with prop's messages). On a
     /// network that is an mlp, the perceptron's own pass is used.
     int prop_all(const pat<T>& p, T* out, int threads = 1) const;
     /// The same evaluation of np input vectors laid out row by row in inputs
@@ -182,7 +197,9 @@ public:
     /// Estimate of the bytes save() writes; INT_MAX when it does not fit an int.
     virtual int bytesize() const;
     /// Gradient step on list k (a valid index) with error term e and rate r;
-    /// returns the derivative o(1 - o) of the target's output.
+    /// returns the target's derivative: o(1 - o) for the default functions,
+    /// otherwise its activation's (see derivative() in functions.h, 0 for
+    /// those training cannot follow).
     virtual T learn_p(int k, U e, U r);
     /// Copies unit a over number b and rewrites every reference to a into b;
     /// nu() names the scratch slot. Refused (1, nothing changed) with
@@ -206,9 +223,9 @@ public:
     int ni() const { return ni_; }
     int no() const { return no_; }
     int fo() const { return fo_; }
-    /// The activation (output) function unit k carries from a network file;
-    /// null when it computes with the library's own (Act_Logistic,
-    /// Out_Identity) or k is outside 0..nu()-1. save() writes them back.
+    /// The name of unit k's activation (output) function; null for the
+    /// defaults (Act_Logistic, Out_Identity) or k outside 0..nu()-1. save()
+    /// writes them back.
     const char* act_func(int k) const { return k >= 0 && k < nu_ ? u_[k].act_func() : nullptr; }
     const char* out_func(int k) const { return k >= 0 && k < nu_ ? u_[k].out_func() : nullptr; }
     /// The arrays themselves (null when empty); callers may change values.

@@ -28,6 +28,16 @@ void randOrder(int* a, int n);
 /// the clock, time(0); null restores it. A fixed source makes runs repeatable.
 void set_seed_source(unsigned (*source)());
 
+/// A seed source for set_seed_source that gives a new seed at each call: the
+/// k-th call after seed_stream(first) returns the k-th value of a fixed
+/// sequence started by first (the high 32 bits of splitmix64's steps), so
+/// one-cycle loops and restarts differ while a run still repeats from one
+/// program run to the next. Distinct values of first start distinct
+/// sequences (first = 0 and 1 included, which srand takes alike). One
+/// sequence for the process, restarted by each call of seed_stream; threads
+/// that reseed at once take its values in the order they reseed.
+unsigned (*seed_stream(unsigned long long first))();
+
 /// Off (the default): every draw and reseeding in the library uses the C
 /// library's rand()/srand(), and ran1 and GaussRand keep one state for the
 /// process. On: they use a generator of the calling thread instead, with the
@@ -49,6 +59,7 @@ using ruzoduvuz::GaussRand;
 using ruzoduvuz::OwnRand;
 using ruzoduvuz::ran1;
 using ruzoduvuz::randOrder;
+using ruzoduvuz::seed_stream;
 using ruzoduvuz::set_seed_source;
 using ruzoduvuz::set_thread_random;
 using ruzoduvuz::thread_srand;

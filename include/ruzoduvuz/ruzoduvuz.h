@@ -2,6 +2,7 @@
 #ifndef RUZODUVUZ_RUZODUVUZ_H
 #define RUZODUVUZ_RUZODUVUZ_H
 
+#include <ruzoduvuz/functions.h>
 #include <ruzoduvuz/unit.h>
 #include <ruzoduvuz/lelm.h>
 #include <ruzoduvuz/link.h>

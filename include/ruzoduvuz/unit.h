@@ -2,6 +2,8 @@
 #ifndef RUZODUVUZ_UNIT_H
 #define RUZODUVUZ_UNIT_H
 
+#include <ruzoduvuz/functions.h>
+
 namespace ruzoduvuz {
 
 /// A unit's hold on one function name of the process's table, by number (0
@@ -49,18 +51,27 @@ public:
     int y() const { return y_; }
     int z() const { return z_; }
 
-    /// The activation and output function names the unit carries from an
-    /// SNNS network file; null when it computes with the library's own
-    /// (Act_Logistic, Out_Identity). Propagation always computes those.
+    /// The names of the unit's activation and output functions, as network
+    /// files write them; null for the defaults (Act_Logistic, Out_Identity).
     const char* act_func() const;
     const char* out_func() const;
-    /// Sets the names; null, "" or the library's own name clears one. 0, or
-    /// 1 (nothing changed) when the name holds a bar or a line end, begins or
-    /// ends with a blank (it could not be read back from a file), is longer
-    /// than 255 characters, or the units of the process already carry 65535
-    /// distinct names (a name is given up when no unit carries it any more).
+    /// Sets the names; null, "" or the default's name clears one. Any name
+    /// is kept, computed or not (see functions.h). 0, or 1 (nothing changed)
+    /// when the name holds a bar or a line end, begins or ends with a blank
+    /// (it could not be read back from a file), is longer than 255
+    /// characters, or the units of the process already carry 65535 distinct
+    /// names (a name is given up when no unit carries it any more).
     int set_act_func(const char* name);
     int set_out_func(const char* name);
+    /// Sets a computed function; 1 (nothing changed) for kept.
+    int set_act_func(act_function f);
+    int set_out_func(out_function f);
+    /// The functions the unit computes; kept for a name the library keeps
+    /// and writes back but does not compute.
+    act_function act() const { return detail::act_of_number(act_.id()); }
+    out_function out() const { return detail::out_of_number(out_.id()); }
+    /// True when the unit has both defaults (Act_Logistic, Out_Identity).
+    bool default_functions() const { return act_.id() == 0 && out_.id() == 0; }
 
     /// Writes "Type de neurone inconnu.\n" to standard output and ends the
     /// process with exit status -1; under fatal_action::throw_error, throws

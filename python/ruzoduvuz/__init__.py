@@ -22,34 +22,64 @@ RefusedError
 FatalError
     A fatal condition of the library; the object keeps what it held.
 
+Warnings
+--------
+FunctionWarning
+    A loaded network holds functions the library keeps but does not
+    compute (a UserWarning); predict, score and train refuse it with a
+    RefusedError naming them.
+
+Activation functions are named by ``ACTIVATION_FUNCTIONS`` ("logistic",
+"tanh", "identity", "relu", "softmax", ...) or by their SNNS names, output
+functions by ``OUTPUT_FUNCTIONS``.
+
 The module's own classes, FormatError, RefusedError and FatalError, derive
 from ``Error``. The text of
 an exception is the library's message where it wrote one. The library is
 quiet unless ``show_messages()`` is on.
 """
 
-from ._ruzoduvuz import (
-    Error,
-    FatalError,
-    FormatError,
-    GaussianNetwork,
-    KohonenMap,
-    Network,
-    PatternBase,
-    Perceptron,
-    RefusedError,
-    Score,
-    last_messages,
-    messages_shown,
-    seed,
-    show_messages,
-    unseed,
-)
+from ._version import __version__
+
+try:
+    from ._ruzoduvuz import (
+        ACTIVATION_FUNCTIONS,
+        OUTPUT_FUNCTIONS,
+        Error,
+        FatalError,
+        FormatError,
+        FunctionWarning,
+        GaussianNetwork,
+        KohonenMap,
+        Network,
+        PatternBase,
+        Perceptron,
+        RefusedError,
+        Score,
+        last_messages,
+        messages_shown,
+        seed,
+        show_messages,
+        unseed,
+    )
+except ImportError as missing:
+    # The package's Python files are in the build tree from the first
+    # configure on; the compiled module only once it has been built.
+    if missing.name != f"{__name__}._ruzoduvuz":
+        raise
+    raise ImportError(
+        "ruzoduvuz: the compiled module _ruzoduvuz is not built; build it with "
+        "'cmake --build build/default --target _ruzoduvuz' (or 'cmake --workflow "
+        "--preset test'), for the interpreter /usr/bin/python3",
+        name=missing.name) from None
 
 __all__ = [
+    "ACTIVATION_FUNCTIONS",
+    "OUTPUT_FUNCTIONS",
     "Error",
     "FatalError",
     "FormatError",
+    "FunctionWarning",
     "GaussianNetwork",
     "KohonenMap",
     "Network",

@@ -17,6 +17,8 @@ void bind_patterns(py::module_& m);
 void bind_networks(py::module_& m);
 void bind_kohonen(py::module_& m);
 void bind_gaussnet(py::module_& m);
+/// Copies, pickles and representations of the classes the others added.
+void bind_copies(py::module_& m);
 
 /// A pattern base from inputs (n, ni) and targets (n, no); the checks of
 /// PatternBase's constructor.

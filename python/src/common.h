@@ -10,7 +10,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -81,6 +83,23 @@ auto call(F&& f) -> decltype(f())
         raise_fatal(e.what());
     }
 }
+
+/// For the duration of a call that draws, takes the library's seeds from a
+/// stream begun by random_state, as ruzoduvuz.seed(random_state) would begin
+/// one, without touching the thread's own stream: None leaves the draws as
+/// they are, an int begins the stream, a numpy.random.Generator gives the int
+/// (one draw of it). TypeError for anything else. Needs the GIL to start.
+class random_state_scope {
+public:
+    explicit random_state_scope(const py::object& random_state);
+    ~random_state_scope();
+    random_state_scope(const random_state_scope&) = delete;
+    random_state_scope& operator=(const random_state_scope&) = delete;
+
+private:
+    std::optional<std::uint64_t> state_;
+    std::uint64_t* previous_ = nullptr;
+};
 
 /// obj as a C-contiguous float64 array of ndim dimensions, converted as NumPy
 /// converts numbers. TypeError when it does not hold numbers, ValueError for

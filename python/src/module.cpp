@@ -13,4 +13,5 @@ PYBIND11_MODULE(_ruzoduvuz, m)
     bind_networks(m);
     bind_kohonen(m);
     bind_gaussnet(m);
+    bind_copies(m);
 }

@@ -3,10 +3,13 @@
 #include "bindings.h"
 #include "common.h"
 
+#include <ruzoduvuz/functions.h>
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -99,7 +102,7 @@ net_score<double> score(const network& n, py::handle inputs, py::handle targets,
 // handler (KeyboardInterrupt), stops it too and is raised again once the
 // library has returned.
 array train(network& n, py::handle data, py::handle targets, int cycles, double rate,
-            py::object callback, bool verbose)
+            py::object callback, bool verbose, const py::object& random_state)
 {
     if (cycles < 0)
         throw py::value_error("cycles must not be negative");
@@ -127,6 +130,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
         return false;
     };
     double err = 0;
+    random_state_scope draws(random_state);
     const int status = call([&] {
         return n.backprop(*d.base, cycles, rate, verbose ? 1 : 0, &err,
                           std::function<bool(int, double)>(on_cycle));
@@ -138,6 +142,14 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
     array a = new_array(static_cast<py::ssize_t>(errors.size()));
     std::copy(errors.begin(), errors.end(), a.mutable_data());
     return a;
+}
+
+// Draws every weight and bias in [low, high], the seeds from random_state
+// when it is given.
+void randomize(network& n, double low, double high, const py::object& random_state)
+{
+    random_state_scope draws(random_state);
+    call([&] { n.rand_w(low, high); });
 }
 
 // The (nu, nu) matrix W[target, origin], NaN where there is no link.
@@ -215,11 +227,100 @@ void save(const network& n, py::handle path, bool exact)
     save_file(path, "network file", [&](const char* file) { return n.save(file, exact) == 0; });
 }
 
+// The category of the warning a loaded network with functions the library
+// does not compute gives (ruzoduvuz.FunctionWarning, a UserWarning).
+py::handle function_warning()
+{
+    static PyObject* category = PyErr_NewExceptionWithDoc(
+        "ruzoduvuz.FunctionWarning",
+        "A network holds functions the library keeps but does not compute: predict, "
+        "score and train will refuse it.",
+        PyExc_UserWarning, nullptr);
+    return category;
+}
+
+// Warns (FunctionWarning) of every function name the network keeps but does
+// not compute where it would be computed, naming its units.
+void warn_of_kept_functions(const network& n)
+{
+    std::map<std::string, std::vector<int>> kept;
+    for (int k = 0; k < n.nu(); ++k) {
+        const unit<double>& u = n.u()[k];
+        if (u.t() != 0 && u.act() == act_function::kept)
+            kept[u.act_func()].push_back(k);
+        if (u.out() == out_function::kept)
+            kept[u.out_func()].push_back(k);
+    }
+    if (kept.empty())
+        return;
+    std::string text = "the network keeps functions the library does not compute:";
+    for (const auto& [name, units] : kept) {
+        text += " " + name + " (units";
+        for (int k : units)
+            text += " " + std::to_string(k);
+        text += ")";
+    }
+    text += "; predict, score and train will refuse it";
+    if (PyErr_WarnEx(function_warning().ptr(), text.c_str(), 1) != 0)
+        throw py::error_already_set();
+}
+
 template <class N>
 std::unique_ptr<N> load(py::handle path)
 {
-    return load_file(path, "network file", std::make_unique<N>(),
-                     [](N& n, const char* file) { return n.load(file) == 0; });
+    std::unique_ptr<N> n = load_file(path, "network file", std::make_unique<N>(),
+                                     [](N& n, const char* file) { return n.load(file) == 0; });
+    warn_of_kept_functions(*n);
+    return n;
+}
+
+// The function a short or SNNS name stands for; ValueError for another.
+act_function activation_arg(const std::string& name)
+{
+    const act_function f = act_function_named(name.c_str());
+    if (f == act_function::kept || name.empty())
+        throw py::value_error("unknown activation function '" + name + "'");
+    return f;
+}
+
+out_function output_arg(const std::string& name)
+{
+    const out_function f = out_function_named(name.c_str());
+    if (f == out_function::kept || name.empty())
+        throw py::value_error("unknown output function '" + name + "'");
+    return f;
+}
+
+// The SNNS names of every unit's activation (output) functions.
+std::vector<std::string> function_names(const network& n, bool activation)
+{
+    std::vector<std::string> names;
+    for (int k = 0; k < n.nu(); ++k) {
+        const char* name = activation ? n.act_func(k) : n.out_func(k);
+        names.push_back(name ? name : activation ? "Act_Logistic" : "Out_Identity");
+    }
+    return names;
+}
+
+void set_unit_functions(network& n, int k, const std::optional<std::string>& activation,
+                        const std::optional<std::string>& output)
+{
+    if (k < 0 || k >= n.nu())
+        throw py::index_error("no unit " + std::to_string(k));
+    const act_function a = activation ? activation_arg(*activation) : n.u()[k].act();
+    const out_function o = output ? output_arg(*output) : n.u()[k].out();
+    if (activation)
+        n.u()[k].set_act_func(a);
+    if (output)
+        n.u()[k].set_out_func(o);
+}
+
+py::tuple computed_names(int count, const char* (*name)(int))
+{
+    py::tuple names(count);
+    for (int k = 0; k < count; ++k)
+        names[k] = name(k);
+    return names;
 }
 
 std::vector<int> sizes_arg(const std::vector<int>& sizes)
@@ -278,6 +379,12 @@ void set_layer_weights(perceptron& p, const py::sequence& values)
 
 void bind_networks(py::module_& m)
 {
+    m.attr("FunctionWarning") = function_warning();
+    m.attr("ACTIVATION_FUNCTIONS") =
+        computed_names(int(act_function::kept), [](int k) { return short_name(act_function(k)); });
+    m.attr("OUTPUT_FUNCTIONS") =
+        computed_names(int(out_function::kept), [](int k) { return short_name(out_function(k)); });
+
     py::class_<net_score<double>>(m, "Score", "How a network does on a pattern base.")
         .def_readonly("mse", &net_score<double>::mse,
                       "Mean of (target - output)**2 over every output value.")
@@ -298,11 +405,11 @@ void bind_networks(py::module_& m)
         .def_static("load", &load<network>, py::arg("path"),
                     "Reads an SNNS network file. OSError when it cannot be read, FormatError "
                     "when it is not a network file.")
-        .def("save", &save, py::arg("path"), py::arg("exact") = false,
-             "Writes the network as an SNNS network file: reals with 5 significant digits, "
-             "or with exact, the shortest text that reads back to the same value (a network "
-             "saved so computes the same bits once loaded). OSError when it cannot be "
-             "written.")
+        .def("save", &save, py::arg("path"), py::arg("exact") = true,
+             "Writes the network as an SNNS network file: reals in the shortest text that "
+             "reads back to the same value (a network saved so computes the same bits once "
+             "loaded), or with 5 significant digits, as the simulator writes them, when "
+             "exact is False. OSError when it cannot be written.")
         .def_property_readonly(
             "name", [](const network& n) { return py::bytes(n.nm()).attr("decode")("latin-1"); },
             "The network's name.")
@@ -320,26 +427,41 @@ void bind_networks(py::module_& m)
         .def_property("weights", &weights, &set_weights,
                       "Weights as a matrix W[target, origin] of shape (n_units, n_units), "
                       "NaN where there is no link. Setting it requires NaN exactly there.")
-        .def(
-            "randomize",
-            [](network& n, double low, double high) { call([&] { n.rand_w(low, high); }); },
-            py::arg("low") = -1.0, py::arg("high") = 1.0,
-            "Draws every weight and bias in [low, high] (the generator reseeded first, "
-            "from the seed set by seed()).")
+        .def("randomize", &randomize, py::arg("low") = -1.0, py::arg("high") = 1.0,
+             py::kw_only(), py::arg("random_state") = py::none(),
+             "Draws every weight and bias in [low, high] (the generator reseeded first, "
+             "from the stream of seeds begun by seed(), or by random_state: an int or a "
+             "numpy.random.Generator for this call alone).")
         .def("train", &train, py::arg("data"), py::arg("targets") = py::none(), py::kw_only(),
              py::arg("cycles"), py::arg("rate"), py::arg("callback") = py::none(),
-             py::arg("verbose") = false,
+             py::arg("verbose") = false, py::arg("random_state") = py::none(),
              "Trains by on-line back-propagation over data (a PatternBase, or inputs "
              "(n, n_inputs) with targets (n, n_outputs)) for cycles cycles at the given "
-             "rate, the patterns of each cycle in a random order. callback(cycle, error), "
+             "rate, the patterns of each cycle in a random order (drawn as randomize draws, "
+             "random_state included). callback(cycle, error), "
              "when given, is called after each cycle; returning False stops the run. "
-             "Returns the summed absolute output error of each cycle.")
+             "Returns the summed absolute output error of each cycle. RefusedError, "
+             "nothing changed, for a network predict refuses or with a function training "
+             "cannot follow (steps, signs, thresholds).")
+        .def_property_readonly(
+            "activation_functions", [](const network& n) { return function_names(n, true); },
+            "The SNNS name of each unit's activation function (\"Act_Logistic\", "
+            "\"Act_TanH\", ...), including names the library keeps but does not compute.")
+        .def_property_readonly(
+            "output_functions", [](const network& n) { return function_names(n, false); },
+            "The SNNS name of each unit's output function (\"Out_Identity\", ...).")
+        .def("set_unit_functions", &set_unit_functions, py::arg("unit"),
+             py::arg("activation") = py::none(), py::arg("output") = py::none(),
+             "Gives unit its activation and/or output function, by short name (one of "
+             "ACTIVATION_FUNCTIONS or OUTPUT_FUNCTIONS) or SNNS name. ValueError for "
+             "another name, IndexError for a unit that does not exist; nothing changed then.")
         .def("predict", &predict, py::arg("inputs"), py::arg("threads") = 1,
              "The outputs for each row of inputs (n, n_inputs), or for each input vector of "
              "a PatternBase: an array (n, n_outputs), the same bits for any number of "
              "threads (below 1 counts as 1). A C-contiguous float64 array is read in "
              "place, another converted once. The network is not changed. RefusedError when "
-             "the network cannot compute its outputs (a loop).")
+             "the network cannot compute its outputs (a loop, or a function the library "
+             "does not compute).")
         .def("score", &score, py::arg("data"), py::arg("targets") = py::none(),
              py::arg("threads") = 1,
              "How the network does on data (a PatternBase, or inputs with targets): a Score "
@@ -352,14 +474,39 @@ void bind_networks(py::module_& m)
                                     "A layered perceptron: layer 0 the inputs, the last "
                                     "layer the outputs, every unit of a layer linked to every "
                                     "unit of the previous one.")
-        .def(py::init([](const std::vector<int>& sizes, const std::string& name) {
+        .def(py::init([](const std::vector<int>& sizes, const std::string& name,
+                         const std::string& hidden, const std::string& output,
+                         bool random_weights, const py::object& random_state) {
                  std::vector<int> s = sizes_arg(sizes);
-                 return std::make_unique<perceptron>(name.c_str(), static_cast<int>(s.size()),
-                                                     s.data());
+                 auto p = std::make_unique<perceptron>(name.c_str(), static_cast<int>(s.size()),
+                                                       s.data(), activation_arg(hidden),
+                                                       activation_arg(output));
+                 if (random_weights)
+                     randomize(*p, -1.0, 1.0, random_state);
+                 return p;
              }),
-             py::arg("sizes"), py::arg("name") = "",
+             py::arg("sizes"), py::arg("name") = "", py::kw_only(),
+             py::arg("hidden") = "logistic", py::arg("output") = "logistic",
+             py::arg("random_weights") = true, py::arg("random_state") = py::none(),
              "A fully connected perceptron of the given layer sizes (at least 2 layers of at "
-             "least 1 unit), weights and biases 0. Units are named \"Unite <k>\".")
+             "least 1 unit), units named \"Unite <k>\". hidden and output name the "
+             "activation function of the hidden layers and of the output layer (one of "
+             "ACTIVATION_FUNCTIONS, or an SNNS name); \"softmax\" on the outputs trains with "
+             "cross-entropy; ValueError for another name. Its weights and biases are drawn "
+             "in [-1, 1] as randomize() draws them (random_state included), or are all 0 "
+             "with random_weights=False.")
+        .def(
+            "set_layer_functions",
+            [](perceptron& p, int k, const std::string& activation, const std::string& output) {
+                if (k < 1 || k >= p.nc())
+                    throw py::index_error("no layer " + std::to_string(k) +
+                                          " after the inputs");
+                p.set_layer_functions(k, activation_arg(activation), output_arg(output));
+            },
+            py::arg("layer"), py::arg("activation"), py::arg("output") = "identity",
+            "Gives every unit of layer (1 .. len(layer_sizes) - 1) the activation and "
+            "output functions named. ValueError for an unknown name, IndexError for "
+            "another layer.")
         .def_static("load", &load<perceptron>, py::arg("path"),
                     "Reads an SNNS network file and finds its layers. OSError when it cannot "
                     "be read, FormatError when it is not a layered network.")

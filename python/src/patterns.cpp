@@ -126,10 +126,10 @@ void bind_patterns(py::module_& m)
                 save_file(path, "pattern file",
                           [&](const char* file) { return p.save(file, exact) == 0; });
             },
-            py::arg("path"), py::arg("exact") = false,
-            "Writes the base as an SNNS pattern file, values with 6 significant digits or, "
-            "with exact, in the shortest text that reads back to the same value. OSError "
-            "when the file cannot be written.")
+            py::arg("path"), py::arg("exact") = true,
+            "Writes the base as an SNNS pattern file, values in the shortest text that reads "
+            "back to the same value, or with 6 significant digits when exact is False. "
+            "OSError when the file cannot be written.")
         .def_property_readonly(
             "name", [](const patterns& p) { return py::bytes(p.nm()).attr("decode")("latin-1"); },
             "The base's name.")

@@ -11,7 +11,7 @@ prefix = os.path.realpath(sys.argv[1])
 where = os.path.realpath(ruzoduvuz.__file__)
 assert where.startswith(prefix + os.sep), f"imported from {where}, not under {prefix}"
 
-net = ruzoduvuz.Perceptron([2, 2, 1])
+net = ruzoduvuz.Perceptron([2, 2, 1], random_weights=False)
 net.layer_weights = [np.ones((2, 2)), np.ones((1, 2))]
 out = net.predict([[0.0, 0.0]])
 # Hidden outputs 1/2 each, so the output unit sums to 1.

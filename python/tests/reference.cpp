@@ -19,9 +19,6 @@
 
 namespace {
 
-unsigned seed_value = 0;
-unsigned fixed_seed() { return seed_value; }
-
 int copy_map(const char* in, const char* out)
 {
     Kohonen map(1, 1);
@@ -50,8 +47,11 @@ int train(char** arg)
     pat<double> p(arg[1]);
     if (n.load(arg[0]) != 0)
         return 1;
-    seed_value = static_cast<unsigned>(std::strtoul(arg[4], nullptr, 10));
-    set_seed_source(fixed_seed);
+    // What ruzoduvuz.seed(SEED) does in Python: a stream of seeds begun by
+    // SEED, its first value seeding the generator at once.
+    unsigned (*source)() = seed_stream(std::strtoull(arg[4], nullptr, 10));
+    set_seed_source(source);
+    std::srand(source());
     const int cycles = std::atoi(arg[2]);
     const double rate = std::strtod(arg[3], nullptr);
     double err = 0;

@@ -55,7 +55,7 @@ def test_weights_mark_absent_links_with_nan():
     (2, 0, np.nan, r"weights\[2, 0\] must be a number: the link exists"),
 ])
 def test_weights_refuse_values_that_do_not_match_the_links(row, col, value, message):
-    net = ruzoduvuz.Perceptron([2, 1])
+    net = ruzoduvuz.Perceptron([2, 1], random_weights=False)
     w = net.weights
     w[2, :2] = 1.0
     w[row, col] = value
@@ -228,14 +228,22 @@ def test_training_refuses_bad_data(kwargs, error, message, xor):
 def test_files_read_and_written_as_cpp_does_byte_for_byte(tmp_path, reference, xor,
                                                           kind, command):
     net, _ = trained_xor(xor)
-    net.save(tmp_path / "python.net")
+    # The C++ side writes 5 digits, as Python does with exact=False.
+    net.save(tmp_path / "python.net", exact=False)
     # Each side reads the other's file and writes it again: the same bytes.
     reference(command, tmp_path / "python.net", tmp_path / "cpp.net")
-    kind.load(tmp_path / "python.net").save(tmp_path / "python-again.net")
+    kind.load(tmp_path / "python.net").save(tmp_path / "python-again.net", exact=False)
     assert (tmp_path / "python-again.net").read_bytes() == (tmp_path / "cpp.net").read_bytes()
     reference(command, tmp_path / "cpp.net", tmp_path / "cpp-again.net")
-    kind.load(tmp_path / "cpp.net").save(tmp_path / "from-cpp.net")
+    kind.load(tmp_path / "cpp.net").save(tmp_path / "from-cpp.net", exact=False)
     assert (tmp_path / "from-cpp.net").read_bytes() == (tmp_path / "cpp-again.net").read_bytes()
+
+
+def test_default_saves_keep_every_bit(tmp_path, xor):
+    net, _ = trained_xor(xor)
+    net.save(tmp_path / "default.net")
+    again = ruzoduvuz.Perceptron.load(tmp_path / "default.net")
+    assert again.weights.tobytes() == net.weights.tobytes()
 
 
 def test_exact_files_keep_every_bit(tmp_path, xor):

@@ -58,7 +58,7 @@ def test_empty_and_zero_width_bases():
 
 
 def test_files_round_trip_byte_for_byte_through_cpp(tmp_path, reference, base):
-    base.save(tmp_path / "python.pat")
+    base.save(tmp_path / "python.pat", exact=False)
     reference("copy-patterns", tmp_path / "python.pat", tmp_path / "cpp.pat")
     assert (tmp_path / "cpp.pat").read_bytes() == (tmp_path / "python.pat").read_bytes()
     loaded = ruzoduvuz.PatternBase.load(tmp_path / "cpp.pat")

@@ -6,6 +6,7 @@
 #include "mlp/mlp_sort.tpp"
 #include "mlp/mlp_learn.tpp"
 #include "mlp/mlp_eval.tpp"
+#include "mlp/mlp_functions.tpp"
 
 namespace ruzoduvuz {
 

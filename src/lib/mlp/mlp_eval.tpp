@@ -4,6 +4,8 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
 
+#include "net/functions/function_passes.h"
+#include "net/functions/network_functions.h"
 #include "net/kernels/block_evaluation.h"
 #include "net/kernels/list_kernels.h"
 #include "util/simd_dispatch.h"
@@ -24,6 +26,9 @@ int evaluate_rows(const mlp<T, U>& m, const input_rows<T>& rows, T* out, int thr
         return refuse_base();
     const unit<T>* const units = m.u();
     const neur_link<U>* const lists = m.l();
+    unit_functions f;
+    if (plan_functions(units, m.nu(), lists, m.nac(), false, f))
+        return 1;
     // Units 0 .. ni()-1 take the inputs, as in prop(p, i); the lists go in
     // their own order.
     evaluation_ends ends{std::vector<int>(m.ni() > 0 ? m.ni() : 0),
@@ -33,7 +38,14 @@ int evaluate_rows(const mlp<T, U>& m, const input_rows<T>& rows, T* out, int thr
     std::iota(order.begin(), order.end(), 0);
     evaluate_in_blocks(rows, units, m.nu(), ends, threads, out, [&](T* values) {
         with_simd([&] {
-            block_pass(units, lists, order.data(), int(order.size()), values, capped_logistic<T>);
+            if (f.plain) {
+                block_pass(units, lists, order.data(), int(order.size()), values,
+                           capped_logistic<T>);
+            } else {
+                block_inputs_with_functions(units, ends.inputs, values);
+                block_pass_with_functions(units, lists, order.data(), int(order.size()), values,
+                                          f, capped_logistic<T>);
+            }
         });
     });
     return 0;

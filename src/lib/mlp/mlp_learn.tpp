@@ -3,6 +3,8 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
 
+#include "net/functions/function_passes.h"
+#include "net/functions/network_functions.h"
 #include "net/kernels/list_kernels.h"
 #include "net/training_progress.h"
 #include "util/seed.h"
@@ -26,7 +28,7 @@ void present(unit<T>* units, const pat<T>& p, int i, int ni)
 {
     const T* inputs = p.vi()[i];
     for (int k = 0; k < ni; ++k)
-        units[k].set_o(inputs[k]);
+        units[k].set_o(input_output(units[k], inputs[k]));
 }
 
 // The refusal of a pattern base whose widths do not fit the network.
@@ -57,14 +59,17 @@ T capped_logistic(T s, T bias)
 // list is then taken as a run from its first origin, checked as it is summed.
 template <class T, class U>
 void layered_pass(unit<T>* units, const neur_link<U>* lists, int nac, int nu, T* outputs,
-                  const int* first)
+                  const int* first, const unit_functions& f)
 {
     for (int k = 0; k < nu; ++k)
         outputs[k] = units[k].o();
     auto set_target = [&](int i, T sum) {
         const int t = lists[i].ta();
         unit<T>& target = units[t];
-        target.set_o(capped_logistic(sum, target.bi()));
+        if (f.plain)
+            target.set_o(capped_logistic(sum, target.bi()));
+        else
+            target.set_o(unit_output(f, t, sum, target.bi(), capped_logistic<T>));
         outputs[t] = target.o();
     };
     for (int i = 0; i < nac; ++i) {
@@ -96,15 +101,25 @@ void layered_pass(unit<T>* units, const neur_link<U>* lists, int nac, int nu, T*
             set_target(i, weighted_sum<T>(elements, n, values));
         }
     }
+    normalise_softmax<T>(
+        f, [&](int u) { return outputs[u]; },
+        [&](int u, T v) {
+            outputs[u] = v;
+            units[u].set_o(v);
+        });
 }
 
 // One gradient step towards the no targets t, lists from the last back;
 // learn(i, e) makes list i's step with error term e and returns its slope.
 // plan is null, or tells which lists must hand error terms back and which
 // hand them to a run of consecutive origins.
+// Output units of the softmax take t - o as their error term (cross-entropy)
+// where the others take 2 (t - o) (the squared error); the error returned
+// counts 2 |t - o| for each alike.
 template <class T, class U, class Learn>
 double layered_step(const unit<T>* units, const neur_link<U>* lists, int nac, int nu, int no,
-                    const double* t, Learn learn, const list_plan* plan)
+                    const double* t, Learn learn, const list_plan* plan,
+                    const unit_functions& f)
 {
     auto delta = std::make_unique<T[]>(nu);  // error terms, all 0
     // Without a plan: units numbered below every target have no list, so
@@ -123,6 +138,8 @@ double layered_step(const unit<T>* units, const neur_link<U>* lists, int nac, in
             delta[u] = j >= 0 ? 2 * (t[j] - units[u].o()) : 0;
             --j;
             error += std::fabs(delta[u]);
+            if (!f.plain && f.act[u] == act_function::softmax)
+                delta[u] /= 2;
         }
         const T slope = learn(i, delta[u]);
         const T du = delta[u] * slope;
@@ -156,10 +173,13 @@ double layered_step(const unit<T>* units, const neur_link<U>* lists, int nac, in
 template <class T, class U>
 int mlp<T, U>::prop()
 {
+    unit_functions f;
+    if (plan_functions(this->u_.get(), this->nu_, this->l_.get(), this->nac_, false, f))
+        return 1;
     const std::unique_ptr<T[]> outputs(new T[this->nu_ > 0 ? this->nu_ : 0]);
     with_simd([&] {
         layered_pass(this->u_.get(), this->l_.get(), this->nac_, this->nu_, outputs.get(),
-                     static_cast<const int*>(nullptr));
+                     static_cast<const int*>(nullptr), f);
     });
     return 0;
 }
@@ -180,10 +200,13 @@ int mlp<T, U>::prop(const pat<T>& p, int i)
 template <class T, class U>
 double mlp<T, U>::backprop(double* t, double r)
 {
+    unit_functions f;
+    if (plan_functions(this->u_.get(), this->nu_, this->l_.get(), this->nac_, true, f))
+        return -1;
     auto learn = [this, r](int i, U e) { return this->learn_p(i, e, r); };
     return with_simd([&] {
         return layered_step(this->u_.get(), this->l_.get(), this->nac_, this->nu_, this->no_, t,
-                            learn, static_cast<const list_plan*>(nullptr));
+                            learn, static_cast<const list_plan*>(nullptr), f);
     });
 }
 
@@ -203,6 +226,9 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
                   << "Sorties: reseau : " << this->no_ << ", base : " << p.no() << std::endl;
         return 1;
     }
+    unit_functions functions;
+    if (plan_functions(this->u_.get(), this->nu_, this->l_.get(), this->nac_, true, functions))
+        return 1;
     if (verbose)
         message_out() << "Apprentissage du perceptron multi-couches " << this->nm() << "..."
                   << std::endl;
@@ -220,7 +246,18 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
         const int first = plan.first[i];
         // The outputs of the pass just made, which the steps do not change.
         const T* const values = outputs.get();
-        return gradient_step(lists[i], units, e, r, values, first >= 0 ? values + first : nullptr);
+        const T* const run = first >= 0 ? values + first : nullptr;
+        const int t = lists[i].ta();
+        if (functions.plain || units[t].default_functions())
+            return gradient_step(lists[i], units, e, r, values, run);
+        const lelm<U>* const links = lists[i].le();
+        const int n = lists[i].nl();
+        const T d = unit_slope(functions.act[t], functions.out[t], units[t].o(), units[t].bi(),
+                               capped_logistic<T>, [&] {
+                                   return run ? weighted_sum_of_run<T>(links, n, run)
+                                              : weighted_sum<T>(links, n, values);
+                               });
+        return gradient_step_by(lists[i], units, e, r, values, run, d);
     };
 
     const int np = p.np();
@@ -242,9 +279,9 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
                 present(units, p, q, this->ni_);
                 step_error = with_simd([&] {
                     layered_pass(units, lists, this->nac_, this->nu_, outputs.get(),
-                                 plan.first.data());
+                                 plan.first.data(), functions);
                     return layered_step(units, lists, this->nac_, this->nu_, this->no_,
-                                        targets[q], planned_learn, &plan);
+                                        targets[q], planned_learn, &plan, functions);
                 });
             } else {
                 if (prop(p, q) != 0)

@@ -5,6 +5,8 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 
+#include "net/functions/function_passes.h"
+#include "net/functions/network_functions.h"
 #include "net/kernels/block_evaluation.h"
 #include "net/kernels/list_kernels.h"
 #include "net/order/prop_order.h"
@@ -27,6 +29,9 @@ int evaluate_rows(const net<T, U>& n, const input_rows<T>& rows, T* out, int thr
     const unit<T>* const units = n.u();
     const neur_link<U>* const lists = n.l();
     const int nu = n.nu();
+    unit_functions f;
+    if (plan_functions(units, nu, lists, n.nac(), false, f))
+        return 1;
     const prop_order order = plan_prop(units, lists, n.nac(), nu, n.no());
     if (!order.complete)
         return refuse_loop();
@@ -38,8 +43,15 @@ int evaluate_rows(const net<T, U>& n, const input_rows<T>& rows, T* out, int thr
     auto logistic = [](T s, T bias) { return T(1) / (T(1) + std::exp(-s - bias)); };
     evaluate_in_blocks(rows, units, nu, ends, threads, out, [&](T* values) {
         with_simd([&] {
-            block_pass(units, lists, order.lists.data(), int(order.lists.size()), values,
-                       logistic);
+            if (f.plain) {
+                block_pass(units, lists, order.lists.data(), int(order.lists.size()), values,
+                           logistic);
+            } else {
+                block_inputs_with_functions(units, ends.inputs, values);
+                block_pass_with_functions(units, lists, order.lists.data(),
+                                          int(order.lists.size()), values, f,
+                                          plain_logistic<T>);
+            }
         });
     });
     return 0;

@@ -3,6 +3,8 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 
+#include "net/functions/function_passes.h"
+#include "net/functions/network_functions.h"
 #include "net/training_progress.h"
 #include "net/order/error_order.h"
 #include "net/kernels/list_kernels.h"
@@ -38,33 +40,47 @@ int refuse_loop()
     return 1;
 }
 
-// Computes the targets of the lists of plan in its order, then reports a
-// loop when the plan ends with outputs missing (the outputs computed stay).
-// first is null, or tells each list's first consecutive origin (-1 when they
-// are not consecutive).
+// The net input of list k's target without its bias, as the passes make
+// it: first is null, or tells each list's first consecutive origin (-1 when
+// they are not consecutive).
+template <class T, class U>
+T list_sum(const neur_link<U>& list, int k, const unit<T>* units, const int* first)
+{
+    const lelm<U>* const links = list.le();
+    const int n = list.nl();
+    return first && first[k] >= 0 ? weighted_sum_of_run<T>(links, n, units + first[k])
+                                   : weighted_sum<T>(links, n, units);
+}
+
+// Computes the targets of the lists of plan in its order with their
+// functions, then reports a loop when the plan ends with outputs missing
+// (the outputs computed stay).
 template <class T, class U>
 int propagate(unit<T>* units, const neur_link<U>* lists, const prop_order& plan,
-              const int* first)
+              const int* first, const unit_functions& f)
 {
     for (const int k : plan.lists) {
-        const lelm<U>* const links = lists[k].le();
-        const int n = lists[k].nl();
-        const T s = first && first[k] >= 0 ? weighted_sum_of_run<T>(links, n, units + first[k])
-                                           : weighted_sum<T>(links, n, units);
-        unit<T>& target = units[lists[k].ta()];
-        target.set_o(T(1) / (T(1) + std::exp(-s - target.bi())));
+        const T s = list_sum(lists[k], k, units, first);
+        const int t = lists[k].ta();
+        unit<T>& target = units[t];
+        if (f.plain)
+            target.set_o(T(1) / (T(1) + std::exp(-s - target.bi())));
+        else
+            target.set_o(unit_output(f, t, s, target.bi(), plain_logistic<T>));
     }
+    normalise_softmax<T>(
+        f, [&](int u) { return units[u].o(); }, [&](int u, T v) { units[u].set_o(v); });
     return plan.complete ? 0 : refuse_loop();
 }
 
-// The k-th input unit in unit order takes the k-th input value; never more
-// than ni of them, whatever the unit types say.
+// The k-th input unit in unit order takes the k-th input value through its
+// output function; never more than ni of them, whatever the unit types say.
 template <class T>
 void present(unit<T>* units, int nu, int ni, const T* in)
 {
     for (int j = 0, k = 0; j < nu && k < ni; ++j)
         if (units[j].t() == 0)
-            units[j].set_o(in[k++]);
+            units[j].set_o(input_output(units[j], in[k++]));
 }
 
 }  // namespace
@@ -72,9 +88,12 @@ void present(unit<T>* units, int nu, int ni, const T* in)
 template <class T, class U>
 int net<T, U>::prop()
 {
+    unit_functions f;
+    if (plan_functions(u_.get(), nu_, l_.get(), nac_, false, f))
+        return 1;
     return with_simd([&] {
         return propagate(u_.get(), l_.get(), plan_prop(u_.get(), l_.get(), nac_, nu_, no_),
-                         static_cast<const int*>(nullptr));
+                         static_cast<const int*>(nullptr), f);
     });
 }
 
@@ -107,8 +126,18 @@ template <class T, class U>
 T net<T, U>::learn_p(int k, U e, U r)
 {
     const unit<T>* const units = u_.get();
+    const neur_link<U>& list = l_[k];
+    const unit<T>& target = units[list.ta()];
+    if (target.default_functions())
+        return with_simd([&] {
+            return gradient_step(list, u_.get(), e, r, units, static_cast<const unit<T>*>(nullptr));
+        });
     return with_simd([&] {
-        return gradient_step(l_[k], u_.get(), e, r, units, static_cast<const unit<T>*>(nullptr));
+        const T d = unit_slope(target.act(), target.out(), target.o(), target.bi(),
+                               plain_logistic<T>, [&] {
+                                   return list_sum(list, k, units, static_cast<const int*>(nullptr));
+                               });
+        return gradient_step_by(list, u_.get(), e, r, units, static_cast<const unit<T>*>(nullptr), d);
     });
 }
 
@@ -134,6 +163,9 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
         message_out() << "La base d'exemple est incompatible avec le reseau.\n";
         return 1;
     }
+    unit_functions functions;
+    if (plan_functions(u_.get(), nu_, l_.get(), nac_, true, functions))
+        return 1;
     if (verbose)
         message_out() << "Apprentissage du reseau " << name_ << "...\n";
     reseed_system_generator();
@@ -162,8 +194,16 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
             return learn_p(k, e, r);
         const int first = plan.first[k];
         const unit<T>* const run = first >= 0 ? units + first : nullptr;
+        const int t = lists[k].ta();
+        if (functions.plain || units[t].default_functions())
+            return with_simd([&] {
+                return gradient_step(lists[k], units, e, r, static_cast<const unit<T>*>(units), run);
+            });
         return with_simd([&] {
-            return gradient_step(lists[k], units, e, r, static_cast<const unit<T>*>(units), run);
+            const T d = unit_slope(functions.act[t], functions.out[t], units[t].o(), units[t].bi(),
+                                   plain_logistic<T>,
+                                   [&] { return list_sum(lists[k], k, units, plan.first.data()); });
+            return gradient_step_by(lists[k], units, e, r, static_cast<const unit<T>*>(units), run, d);
         });
     };
     // List k learns with error term e for its target, then hands the target's
@@ -193,8 +233,9 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
             int refused;
             if (plain) {
                 present(units, nu_, ni_, p.vi()[q]);
-                refused = with_simd(
-                    [&] { return propagate(units, lists, forward, plan.first.data()); });
+                refused = with_simd([&] {
+                    return propagate(units, lists, forward, plan.first.data(), functions);
+                });
             } else {
                 refused = prop(p, q);
             }

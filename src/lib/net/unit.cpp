@@ -1,6 +1,7 @@
 // unit<T>: storage, type check, comparisons and dump of one unit.
 #include <ruzoduvuz/unit.h>
 
+#include "net/functions/function_table.h"
 #include "net/snns/function_names.h"
 #include "util/fixed_name.h"
 
@@ -107,6 +108,26 @@ template <class T>
 int unit<T>::set_out_func(const char* name)
 {
     return set_function(out_, name, "Out_Identity");
+}
+
+template <class T>
+int unit<T>::set_act_func(act_function f)
+{
+    if (f == act_function::kept)
+        return 1;
+    hold_function_name(id_of(f));
+    act_.replace(id_of(f));
+    return 0;
+}
+
+template <class T>
+int unit<T>::set_out_func(out_function f)
+{
+    if (f == out_function::kept)
+        return 1;
+    hold_function_name(id_of(f));
+    out_.replace(id_of(f));
+    return 0;
 }
 
 template <class T>

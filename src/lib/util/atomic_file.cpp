@@ -181,9 +181,23 @@ public:
         // The owner goes first, as changing it may clear the set-id bits.
         // Only a privileged process may give a file away (EPERM otherwise):
         // then the new file is ours.
-        if (fchown(fd_, st.st_uid, st.st_gid) != 0 && errno != EPERM)
+        const bool owner_kept = fchown(fd_, st.st_uid, st.st_gid) == 0;
+        if (!owner_kept && errno != EPERM)
             error_ = errno;
         if (error_ == 0 && fchmod(fd_, st.st_mode & 07777) != 0)
+            error_ = errno;
+        // Writing clears the set-id bits of a file unless the writer is
+        // privileged: they are set again after the last write, on a file
+        // that has kept the old owner and group.
+        if (owner_kept && (st.st_mode & 06000) != 0)
+            set_id_mode_ = st.st_mode & 07777;
+        return error_ == 0;
+    }
+
+    // After the last write: the set-id bits that writing cleared, if any.
+    bool restore_set_id_bits()
+    {
+        if (error_ == 0 && set_id_mode_ != 0 && fchmod(fd_, set_id_mode_) != 0)
             error_ = errno;
         return error_ == 0;
     }
@@ -221,6 +235,7 @@ protected:
 private:
     int fd_;
     int error_ = 0;
+    mode_t set_id_mode_ = 0;  // the mode to set after the last write, 0 for none
     char buffer_[1 << 16];
 };
 
@@ -282,7 +297,8 @@ bool atomic_file::commit()
     if (!is_open())
         return false;
     const bool replacing = !temporary_.empty();
-    if (!buffer_->drain() || (replacing && !buffer_->sync_to_disk()) || !buffer_->close()) {
+    if (!buffer_->drain() || !buffer_->restore_set_id_bits() ||
+        (replacing && !buffer_->sync_to_disk()) || !buffer_->close()) {
         fail(buffer_->error());
         discard_temporary();
         return false;

@@ -27,6 +27,12 @@ saved_deviate& deviate()
 
 }  // namespace
 
+void restart_deviates()
+{
+    deviate() = saved_deviate{};
+    restart_ran1();
+}
+
 double GaussRand(double mean, double sigma)
 {
     saved_deviate& d = deviate();

@@ -63,6 +63,11 @@ void fill_table(ran1_state& s)
 
 }  // namespace
 
+void restart_ran1()
+{
+    state() = ran1_state{};
+}
+
 double ran1()
 {
     ran1_state& s = state();

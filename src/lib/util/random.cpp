@@ -24,6 +24,16 @@ std::atomic<unsigned (*)()> seed_source{clock_seed};
 
 std::atomic<bool> thread_random{false};
 
+// The state of seed_stream's sequence: a splitmix64 counter.
+std::atomic<std::uint64_t> stream_state{0};
+
+unsigned stream_seed()
+{
+    constexpr std::uint64_t step = 0x9E3779B97F4A7C15ull;
+    std::uint64_t state = stream_state.fetch_add(step, std::memory_order_relaxed);
+    return next_stream_seed(state);
+}
+
 additive_generator& thread_generator()
 {
     thread_local additive_generator generator;
@@ -63,6 +73,22 @@ void seed_rand(unsigned seed)
 void set_seed_source(unsigned (*source)())
 {
     seed_source.store(source ? source : clock_seed);
+}
+
+unsigned next_stream_seed(std::uint64_t& state)
+{
+    state += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<unsigned>(z >> 32);
+}
+
+unsigned (*seed_stream(unsigned long long first))()
+{
+    stream_state.store(first, std::memory_order_relaxed);
+    return stream_seed;
 }
 
 void reseed_system_generator()

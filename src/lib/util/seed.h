@@ -23,6 +23,16 @@ void seed_rand(unsigned seed);
 // chose another).
 void reseed_system_generator();
 
+// The next seed of a stream of seeds: one splitmix64 step of state, its
+// high 32 bits. seed_stream's source and the Python module's streams use it.
+unsigned next_stream_seed(std::uint64_t& state);
+
+// Forgets the calling thread's (or, without thread random, the process's)
+// ran1 state, so that the next ran1 reseeds from the seed source as a first
+// call does; restart_deviates forgets GaussRand's saved deviate too.
+void restart_ran1();
+void restart_deviates();
+
 // Draws one draw_rand() key per index 0..n-1, in index order, and writes the
 // indices into order[0..n-1] by ascending key, equal keys in ascending index
 // order. scratch must hold n values. Allocates nothing.

@@ -158,6 +158,16 @@ void evaluate_in_blocks(const input_rows<T>& rows, const unit<T>* units, int nu,
     work(0);
 }
 
+// The net inputs of list's target for the block's patterns into sums.
+template <class T, class U>
+inline void list_block_sums(const neur_link<U>& list, const T* values, T* sums)
+{
+    if constexpr (std::is_same_v<T, double> && std::is_same_v<U, double>)
+        block_sums_of(list.le(), list.nl(), values, sums);
+    else
+        block_sums(list.le(), list.nl(), values, sums);
+}
+
 // The block pass through lists in the order given (order[0 .. count-1] are
 // list numbers), each target's output made by activation(sum, bias) from
 // its net input.
@@ -169,10 +179,7 @@ void block_pass(const unit<T>* units, const neur_link<U>* lists, const int* orde
     T sums[B];
     for (int k = 0; k < count; ++k) {
         const neur_link<U>& list = lists[order[k]];
-        if constexpr (std::is_same_v<T, double> && std::is_same_v<U, double>)
-            block_sums_of(list.le(), list.nl(), values, sums);
-        else
-            block_sums(list.le(), list.nl(), values, sums);
+        list_block_sums(list, values, sums);
         const int t = list.ta();
         const T bias = units[t].bi();
         T* const target = values + std::size_t(t) * B;

@@ -187,18 +187,16 @@ void add_to_weights(lelm<U>* links, int n, U c, Output output)
         links[j].set_w(links[j].w() + c * output(j));
 }
 
-// The gradient step on one list with error term e and rate r: every weight
-// moves by e r d (output of its origin), the target's bias by e r d, where
-// d = o(1 - o) for the target's output o; returns d. Origins' outputs come
-// from outputs (units or their outputs), or, when from is not null, from
-// from[j] along the list's consecutive origins.
+// The gradient step on one list with error term e, rate r and the
+// target's derivative d: every weight moves by e r d (output of its origin),
+// the target's bias by e r d; returns d. Origins' outputs come from outputs
+// (units or their outputs), or, when from is not null, from from[j] along
+// the list's consecutive origins.
 template <class T, class U, class Outputs>
-T gradient_step(const neur_link<U>& list, unit<T>* units, U e, U r, Outputs outputs,
-                Outputs from)
+T gradient_step_by(const neur_link<U>& list, unit<T>* units, U e, U r, Outputs outputs,
+                   Outputs from, T d)
 {
     unit<T>& target = units[list.ta()];
-    const T o = target.o();
-    const T d = o * (1 - o);
     const U c = e * (r * d);
     lelm<U>* const links = list.le();
     if (from) {
@@ -212,6 +210,15 @@ T gradient_step(const neur_link<U>& list, unit<T>* units, U e, U r, Outputs outp
     }
     target.set_bi(target.bi() + c);
     return d;
+}
+
+// The same step for a logistic target of output o: d = o(1 - o).
+template <class T, class U, class Outputs>
+T gradient_step(const neur_link<U>& list, unit<T>* units, U e, U r, Outputs outputs,
+                Outputs from)
+{
+    const T o = units[list.ta()].o();
+    return gradient_step_by(list, units, e, r, outputs, from, T(o * (1 - o)));
 }
 
 // What a training run finds out about each list once rather than at every

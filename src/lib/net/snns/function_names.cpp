@@ -6,6 +6,8 @@
 // without a lookup.
 #include "net/snns/function_names.h"
 
+#include "net/functions/function_table.h"
+
 #include <ruzoduvuz/unit.h>
 
 #include <atomic>
@@ -28,6 +30,15 @@ constexpr unsigned block_size = 256;
 constexpr unsigned block_count = (max_function_names + 1 + block_size - 1) / block_size;
 
 struct name_table {
+    // The computed functions' names come first, fixed, so that their numbers
+    // tell the functions (function_table.h).
+    name_table()
+    {
+        unsigned short id;
+        for (const char* name : fixed_function_names)
+            take(name, id, true);
+    }
+
     std::mutex lock;
     // Slot of number id at blocks[id / block_size][id % block_size]; number
     // 0 stands for no name and has no slot in use.

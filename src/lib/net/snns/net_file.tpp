@@ -259,9 +259,9 @@ bool read_site_column(std::istream& is, std::string& site)
 }
 
 // Warns about what the file asks that the library does not compute: the
-// special units, trained like the others, and every activation of a
-// non-input unit other than the logistic and every output function other
-// than the identity, each naming its units (file numbers).
+// special units, trained like the others; Act_LogisticTbl, computed as the
+// exact logistic; and every function the library only keeps (of a non-input
+// unit for activations), each naming its units (file numbers).
 template <class T>
 void warn_about_units(const unit<T>* units, int count, const std::vector<int>& special)
 {
@@ -269,15 +269,18 @@ void warn_about_units(const unit<T>* units, int count, const std::vector<int>& s
         message_out() << "Attention : unites speciales lues comme unites ordinaires (leurs "
                          "liens entrants sont appris), unites du fichier : "
                       << snns::number_runs(special) << ".\n";
-    snns::name_uses activations;
-    snns::name_uses outputs;
+    snns::name_uses tables;
+    snns::name_uses kept;
     for (int i = 0; i < count; ++i) {
-        if (units[i].t() != 0)
-            activations.add(units[i].act_func(), i + 1);
-        outputs.add(units[i].out_func(), i + 1);
+        if (units[i].t() != 0 && units[i].act() == act_function::logistic_table)
+            tables.add(units[i].act_func(), i + 1);
+        if (units[i].t() != 0 && units[i].act() == act_function::kept)
+            kept.add(units[i].act_func(), i + 1);
+        if (units[i].out() == out_function::kept)
+            kept.add(units[i].out_func(), i + 1);
     }
-    activations.warn(message_out(), "Act_Logistic");
-    outputs.warn(message_out(), "Out_Identity");
+    tables.warn(message_out(), "calculee comme Act_Logistic");
+    kept.warn(message_out(), "gardee mais non calculee");
 }
 
 // The function names a file brings: no more than max_file_function_names

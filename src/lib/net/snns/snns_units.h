@@ -264,11 +264,11 @@ public:
             uses_.push_back({name, {}});
         uses_[found.first->second].second.push_back(number);
     }
-    // One warning per name: what the file asks and what is computed.
-    void warn(std::ostream& out, const char* computed) const
+    // One warning per name: what the file asks and what becomes of it.
+    void warn(std::ostream& out, const char* what) const
     {
         for (const auto& use : uses_)
-            out << "Attention : " << use.first << " calculee comme " << computed
+            out << "Attention : " << use.first << ' ' << what
                 << ", unites du fichier : " << number_runs(use.second) << ".\n";
     }
 
