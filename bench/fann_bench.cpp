@@ -9,6 +9,7 @@
 
 #include <doublefann.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -95,6 +96,33 @@ void run_fann(benchmark::State& state)
     set_rate(state, training ? names::updates : names::evaluations, 1e-6 * n_links * n_patterns);
 }
 
+// One fann_train_epoch over the 200 patterns per iteration, with the given
+// algorithm (its default parameters) on the same network.
+void run_fann_epoch(benchmark::State& state, fann_train_enum algorithm)
+{
+    const perceptron_case& c = shared_case();
+    fann_ptr ann = make_network(c);
+    fann_set_training_algorithm(ann.get(), algorithm);
+    using data_ptr = std::unique_ptr<fann_train_data, decltype(&fann_destroy_train)>;
+    data_ptr data(fann_create_train(n_patterns, n_inputs, n_outputs), &fann_destroy_train);
+    for (int p = 0; p < n_patterns; ++p) {
+        std::copy_n(&c.inputs[p * n_inputs], n_inputs, data->input[p]);
+        std::copy_n(&c.targets[p * n_outputs], n_outputs, data->output[p]);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fann_train_epoch(ann.get(), data.get()));
+    set_rate(state, names::updates, 1e-6 * n_links * n_patterns);
+}
+
+BENCHMARK_CAPTURE(run_fann_epoch, rprop, FANN_TRAIN_RPROP)
+    ->Name(names::fann_rprop)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run_fann_epoch, quickprop, FANN_TRAIN_QUICKPROP)
+    ->Name(names::fann_quickprop)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run_fann_epoch, batch, FANN_TRAIN_BATCH)
+    ->Name(names::fann_batch)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(run_fann<true>)->Name(names::fann_train)->Unit(benchmark::kMillisecond);
 BENCHMARK(run_fann<false>)->Name(names::fann_forward)->Unit(benchmark::kMillisecond);
 

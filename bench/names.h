@@ -37,6 +37,17 @@ constexpr const char* mlp_train_tanh = "perceptron/train/mlp_tanh_identity";
 constexpr const char* mlp_forward_tanh = "perceptron/forward/mlp_tanh_identity";
 constexpr const char* mlp_batch_tanh = "perceptron/batch/mlp_tanh_identity";
 
+// One cycle of a learning function over the 200 patterns.
+constexpr const char* rprop_train = "learning/rprop/mlp";
+constexpr const char* quickprop_train = "learning/quickprop/mlp";
+constexpr const char* batch_train = "learning/batch/mlp";
+// Rprop on four threads, timed by the clock on the wall.
+constexpr const char* rprop_train_4 = "learning/rprop/mlp_4_threads";
+constexpr const char* rprop_train_4_timed = "learning/rprop/mlp_4_threads/real_time";
+constexpr const char* fann_rprop = "learning/rprop/fann";
+constexpr const char* fann_quickprop = "learning/quickprop/fann";
+constexpr const char* fann_batch = "learning/batch/fann";
+
 constexpr const char* kohonen_learn = "kohonen/learn";
 constexpr const char* kohonen_learn_baseline = "kohonen/learn/baseline_level";
 constexpr const char* kohonen_learn_ref = "kohonen/learn/reference";

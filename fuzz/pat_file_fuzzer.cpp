@@ -3,53 +3,31 @@
 // opens through /proc/self/fd. After the load, the dump reads every value the
 // base claims to hold.
 #include "discard.h"
+#include "memory_file.h"
 
 #include <ruzoduvuz/pat.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
-#include <string>
 
 namespace {
 
-int file_descriptor = -1;
-std::string file_name;
-
-// Replaces the whole content of the memory file by the input.
-void fill(const std::uint8_t* data, std::size_t size) {
-    if (ftruncate(file_descriptor, 0) != 0) std::abort();
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pwrite(file_descriptor, data + done, size - done,
-                                 static_cast<off_t>(done));
-        if (n <= 0) std::abort();
-        done += static_cast<std::size_t>(n);
-    }
-}
+memory_file* file = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::cout.rdbuf(discard());
-    file_descriptor = memfd_create("patterns", MFD_CLOEXEC);
-    if (file_descriptor < 0) {
-        std::perror("memfd_create");
-        std::abort();
-    }
-    file_name = "/proc/self/fd/" + std::to_string(file_descriptor);
+    static memory_file made("patterns");
+    file = &made;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fill(data, size);
+    file->fill(data, size);
     pat<double> base("", 0, 0, 0);
-    base.load(file_name.c_str());
+    base.load(file->name());
     base.aff();
     return 0;
 }

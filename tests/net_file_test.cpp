@@ -588,7 +588,9 @@ TEST(NetLoad, NetworkWithoutConnectionSectionHasNoLinks)
     network r = pmc_2_3_1<network>("held");
     cout_capture out;
     ASSERT_EQ(r.load(file.c_str()), 0);
-    EXPECT_EQ(out.str(), "Chargement du reseau " + file + "\n");
+    EXPECT_EQ(out.str(), "Chargement du reseau " + file +
+                             "\nAttention : fonction d'apprentissage Dynamic_LVQ inconnue, "
+                             "gardee pour l'ecriture ; l'apprentissage la refusera.\n");
     EXPECT_STREQ(r.nm(), "lvq");
     EXPECT_EQ(r.nu(), 3);
     EXPECT_EQ(r.nl(), 0);

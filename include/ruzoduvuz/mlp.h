@@ -36,6 +36,7 @@ public:
     using net<T, U>::prop;
     using net<T, U>::backprop;
     using net<T, U>::load;
+    using net<T, U>::train;
 
     /// An empty network with no layer table (nc() = 0).
     mlp();
@@ -91,6 +92,12 @@ public:
     /// on_cycle may evaluate the network but must not change it.
     int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
                  const std::function<bool(int, T)>& on_cycle) override;
+    /// The network's train() through the perceptron's own one-pass
+    /// propagation, the lists in layer order; refused with backprop's
+    /// three-line message when the widths differ.
+    int train(const pat<T>& p, int ncyc, int verbose, T* err,
+              const std::function<bool(int, T)>& on_cycle,
+              const training_options& options) override;
     /// The outputs of the output units (in unit order) for every pattern of p,
     /// row by row into out (np() x no() values): row i is what prop(p, i)
     /// gives on the network as it stands, to the bit, for any number of

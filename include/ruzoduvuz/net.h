@@ -3,6 +3,7 @@
 #ifndef RUZODUVUZ_NET_H
 #define RUZODUVUZ_NET_H
 
+#include <ruzoduvuz/learning.h>
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
@@ -14,6 +15,8 @@ namespace ruzoduvuz {
 
 template <class T>
 class pat;
+
+struct learning_state;
 
 /// How a network does on a pattern base, as score() measures it. mse and mae
 /// are means over every output value of every pattern (np() x no() values)
@@ -165,6 +168,41 @@ public:
     virtual int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
                          const std::function<bool(int, T)>& on_cycle);
 
+    /// The learning function train() uses (Std_Backpropagation with its usual
+    /// parameters until one is set or a file names one). Setting one of
+    /// another name drops the state the former carried; new parameters for
+    /// the same function keep it, as the simulator does.
+    void set_learning_function(const ruzoduvuz::learning_function& f);
+    const ruzoduvuz::learning_function& learning_function() const { return function_; }
+    /// Drops what the learning function carries from cycle to cycle (step
+    /// sizes, previous steps and slopes, the conjugate gradient search), so
+    /// that the next train() starts afresh. Every structural edit, init,
+    /// pmc, load, rand_w and assignment does the same; a copy starts afresh
+    /// too. Neither the state nor the parameters are saved in files. Weights
+    /// changed in place through u() and l() keep it.
+    void reset_learning_state();
+
+    /// ncyc cycles of the learning function over p: the simulator's rule for
+    /// it (see learning.h), errors handed back through the weights as they
+    /// stand before the pattern's step, patterns in the base's order unless
+    /// options.shuffle, the k-th output unit in unit order taking target k.
+    /// The state the function carries is kept with the network, so two calls
+    /// of n cycles do what one of 2n does. *err (when not null) gets the
+    /// last cycle's error, the sum of (t - o)^2 over the outputs not within
+    /// the tolerance (0 for ncyc 0); on_cycle(c, e), when not empty, is
+    /// called after each cycle c with that cycle's error and ends training
+    /// when it returns false. Unit outputs are left as they were. Refused
+    /// (1, nothing changed) with backprop's message when the widths differ,
+    /// with "Fonction d'apprentissage <name> inconnue : apprentissage
+    /// impossible." for a function the library does not know, and with
+    /// prop's message when the outputs depend on a loop. A perceptron
+    /// trains with its own propagation.
+    virtual int train(const pat<T>& p, int ncyc, int verbose, T* err,
+                      const std::function<bool(int, T)>& on_cycle,
+                      const training_options& options);
+    int train(const pat<T>& p, int ncyc, int verbose, T* err,
+              const std::function<bool(int, T)>& on_cycle = {});
+
     /// The outputs of the output units (in unit order) for every pattern of p:
     /// row i of out (np() x no() values, row by row) holds what prop(p, i)
     /// followed by reading the output units gives on the network as it stands,
@@ -187,6 +225,25 @@ public:
     /// (see net_score); an empty base scores 0 everywhere. Refused (1, s
     /// unchanged) as prop_all refuses, and when the output widths differ.
     int score(const pat<T>& p, net_score<T>& s, int threads = 1) const;
+    /// Writes the network as one self-contained C99 source file (needing only
+    /// <math.h>, allocating nothing, no globals) that defines
+    /// void function_name(const double* inputs, double* outputs): ni() inputs
+    /// in, no() outputs out, exactly what prop(p, i) followed by reading the
+    /// output units computes (as prop_all gives it), the same operations in
+    /// the same order with every weight, bias and kept output written in
+    /// exact digits, so that compiled with -ffp-contract=off (no fused
+    /// multiply-adds) it gives the same bits. On a perceptron the layers are
+    /// loops over tables of weights; on a generic network each unit is a
+    /// statement, in the order its propagation plans. 0; 1 with a message,
+    /// nothing written, when function_name is not a C identifier
+    /// ("Nom de fonction C invalide : <name>.") or, with prop's message, when
+    /// the outputs depend on a loop; 1 when the stream fails.
+    int write_c(std::ostream& os, const char* function_name) const;
+    /// write_c(os, function_name) when single is false; when true, the same
+    /// code in single precision (float inputs, outputs, tables and maths,
+    /// every constant rounded to the nearest float) for small targets: its
+    /// outputs are near the library's, not the same bits.
+    int write_c(std::ostream& os, const char* function_name, bool single) const;
     /// learn_p() on the list of unit ta; nothing when ta has none.
     virtual void learn(int ta, U e, U r);
     /// Length of ta's list, or 0 when it has none.
@@ -243,6 +300,8 @@ protected:
     std::unique_ptr<unit<T>[]> u_;
     std::unique_ptr<neur_link<U>[]> l_;
     unit<T> scratch_;  ///< the slot numbered nu() during renum rotations
+    ruzoduvuz::learning_function function_;
+    std::unique_ptr<learning_state> learning_;  ///< null until trained, and after a reset
 };
 
 /// os << r calls r.save(os); is >> r calls r.load(is). The status is dropped.

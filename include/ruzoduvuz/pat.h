@@ -90,6 +90,28 @@ public:
     int save(const char* file, bool exact) const;
     /// Dumps the base to standard output.
     void aff() const;
+    /// Writes an SNNS result file (V1.4-3D, as the simulator writes one) of a
+    /// network's outputs on this base: outputs holds np() rows of no values,
+    /// row by row as prop_all fills them. After the header ("generated at"
+    /// the current time; startpattern 1, endpattern np()), pattern k gets the
+    /// line "#k.1", then its inputs when inputs is true, its targets when
+    /// targets is true, and its outputs, each vector ten values a line
+    /// separated by blanks, with five decimals or, when exact, as the
+    /// shortest text that reads back to the same value. 0; 1 with a message,
+    /// the file untouched, when no is negative, targets are asked and no
+    /// differs from no(), outputs is null while values are due, or the file
+    /// cannot be written (it is replaced whole or not at all).
+    int save_results(const char* file, const T* outputs, int no, bool inputs, bool targets,
+                     bool exact = false) const;
+    /// Replaces the base by the patterns of an SNNS result file (startpattern
+    /// to endpattern) and takes the file name as its name: the inputs when
+    /// the file includes them (otherwise ni() is 0) and, as outputs, the
+    /// network's outputs, or the teaching outputs when teaching is true. 0;
+    /// 1, the base unchanged, when the file is missing ("Fichier <file>
+    /// introuvable.") or, with "Ligne <n> : <reason>.", lacks a count, declares more values than it holds, lacks the
+    /// teaching outputs asked for, or a pattern holds a word that is not a
+    /// number or another number of values than the header implies.
+    int load_results(const char* file, bool teaching = false);
 
 private:
     /// A table of row pointers that owns itself and every row, each row its

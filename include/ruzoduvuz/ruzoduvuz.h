@@ -6,6 +6,7 @@
 #include <ruzoduvuz/unit.h>
 #include <ruzoduvuz/lelm.h>
 #include <ruzoduvuz/link.h>
+#include <ruzoduvuz/learning.h>
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 #include <ruzoduvuz/mlp.h>

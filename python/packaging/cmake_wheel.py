@@ -83,7 +83,7 @@ def _build_package(stage):
     subprocess.run(
         ["cmake", "-S", str(SOURCE), "-B", str(build),
          "-DCMAKE_BUILD_TYPE=Release", "-DRUZODUVUZ_PYTHON=ON",
-         "-DRUZODUVUZ_TESTS=OFF", "-DRUZODUVUZ_EXAMPLES=OFF",
+         "-DRUZODUVUZ_TESTS=OFF", "-DRUZODUVUZ_EXAMPLES=OFF", "-DRUZODUVUZ_PROGRAM=OFF",
          f"-DPython3_EXECUTABLE={sys.executable}",
          "-DRUZODUVUZ_PYTHON_INSTALL_DIR=site",
          f"-DCMAKE_INSTALL_LIBDIR=site/{NAME}"],

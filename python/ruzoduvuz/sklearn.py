@@ -28,14 +28,15 @@ from ._ruzoduvuz import Perceptron
 __all__ = ["MLPClassifier", "MLPRegressor"]
 
 _SOLVERS = ("sgd",)
-_ACTIVATIONS = ("logistic",)
+# scikit-learn's names of the hidden units' functions.
+_ACTIVATIONS = ("identity", "logistic", "tanh", "relu")
 
 
 class _BaseMLP(BaseEstimator):
     """What both estimators share: the parameters, the epochs, the model."""
 
     def __init__(self, hidden_layer_sizes=(100,), activation="logistic", solver="sgd",
-                 learning_rate_init=0.1, max_iter=200, random_state=None,
+                 learning_rate_init=0.01, max_iter=200, random_state=None,
                  early_stopping=False, validation_fraction=0.1, n_iter_no_change=10,
                  tol=1e-4, verbose=False):
         self.hidden_layer_sizes = hidden_layer_sizes
@@ -84,7 +85,8 @@ class _BaseMLP(BaseEstimator):
         seed = int(rng.integers(0, 2**63)) if hasattr(rng, "integers") else \
             int(rng.randint(0, 2**31 - 1))
         draws = np.random.default_rng(seed)
-        model = Perceptron([X.shape[1], *hidden, T.shape[1]], random_state=draws)
+        model = Perceptron([X.shape[1], *hidden, T.shape[1]], hidden=self.activation,
+                           output=self._output_function(T.shape[1]), random_state=draws)
         self.loss_curve_ = []
         self.validation_scores_ = [] if self.early_stopping else None
         best, best_model, stale = np.inf, None, 0
@@ -128,11 +130,12 @@ class _BaseMLP(BaseEstimator):
 
 
 class MLPClassifier(ClassifierMixin, _BaseMLP):
-    """A perceptron classifier: one output unit per class (one for two
-    classes), trained towards one-of-N targets.
+    """A perceptron classifier: one logistic output unit for two classes, else
+    a softmax output unit per class trained with cross-entropy, towards
+    one-of-N targets.
 
     Parameters are scikit-learn's: hidden_layer_sizes, activation (the hidden
-    and output units' function), solver ("sgd": on-line back-propagation),
+    units' function: "identity", "logistic", "tanh" or "relu"), solver ("sgd": on-line back-propagation),
     learning_rate_init (the rate), max_iter (epochs), random_state (weights
     and presentation orders), early_stopping with validation_fraction,
     n_iter_no_change and tol (training stops once the loss, or the held-out
@@ -156,8 +159,14 @@ class MLPClassifier(ClassifierMixin, _BaseMLP):
         T = self._binarizer.transform(y).astype(np.float64)
         return self._fit(X, T, stratify=y if self.early_stopping else None)
 
+    @staticmethod
+    def _output_function(n_outputs):
+        # One logistic output for two classes, else a softmax trained with
+        # cross-entropy.
+        return "logistic" if n_outputs == 1 else "softmax"
+
     def predict_proba(self, X):
-        """Class probabilities (n, n_classes): the outputs scaled to sum 1."""
+        """Class probabilities (n, n_classes): the outputs, scaled to sum 1."""
         return self._probabilities(self._outputs(X))
 
     def predict(self, X):
@@ -187,10 +196,8 @@ class MLPClassifier(ClassifierMixin, _BaseMLP):
 class MLPRegressor(RegressorMixin, _BaseMLP):
     """A perceptron regressor with scikit-learn's parameters (as MLPClassifier's).
 
-    Its outputs are those of the output units: with the logistic function they
-    lie in (0, 1), so targets must be scaled into that range (a
-    MinMaxScaler in a TransformedTargetRegressor does it). loss_curve_ holds
-    half the mean squared error after each epoch.
+    Its output units are linear (the identity), so targets take any value;
+    loss_curve_ holds half the mean squared error after each epoch.
     """
 
     def fit(self, X, y):
@@ -204,6 +211,10 @@ class MLPRegressor(RegressorMixin, _BaseMLP):
         """The outputs for each row of X: (n,) for one output, else (n, n_outputs)."""
         out = self._outputs(X)
         return out[:, 0] if self._one_output else out
+
+    @staticmethod
+    def _output_function(n_outputs):
+        return "identity"
 
     @staticmethod
     def _loss(T, out):

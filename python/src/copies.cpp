@@ -5,6 +5,7 @@
 #include "bindings.h"
 #include "common.h"
 
+#include <ruzoduvuz/functions.h>
 #include <ruzoduvuz/gaussnet.h>
 #include <ruzoduvuz/kohonen.h>
 #include <ruzoduvuz/mlp.h>
@@ -109,12 +110,25 @@ std::string network_repr(const network& n)
            ", outputs=" + std::to_string(n.no()) + ", lists=" + std::to_string(n.nac()) + ")";
 }
 
+// The short name of the activation function units first .. last - 1 share,
+// or "mixed".
+std::string shared_function(const perceptron& p, int first, int last)
+{
+    for (int k = first + 1; k < last; ++k)
+        if (p.u()[k].act() != p.u()[first].act())
+            return "mixed";
+    return first < last ? short_name(p.u()[first].act()) : "none";
+}
+
 std::string perceptron_repr(const perceptron& p)
 {
     std::string sizes;
     for (int k = 0; k < p.nc(); ++k)
         sizes += (k ? ", " : "") + std::to_string(p.couch()[k]);
-    return "Perceptron([" + sizes + "])";
+    std::string text = "Perceptron([" + sizes + "]";
+    if (p.nc() > 2)
+        text += ", hidden='" + shared_function(p, p.ni(), p.fo()) + "'";
+    return text + ", output='" + shared_function(p, p.fo(), p.nu()) + "')";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "common.h"
 
 #include <ruzoduvuz/functions.h>
+#include <ruzoduvuz/learning.h>
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 
@@ -14,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ruzoduvuz::python {
@@ -97,12 +99,15 @@ net_score<double> score(const network& n, py::handle inputs, py::handle targets,
     return s;
 }
 
-// Trains for cycles cycles in one call; callback(cycle, error) returning
+// Trains for cycles cycles in one call: run(base, on_cycle) makes the
+// library's call and returns its status; callback(cycle, error) returning
 // False stops the run. An exception raised by the callback, or by a signal
 // handler (KeyboardInterrupt), stops it too and is raised again once the
-// library has returned.
-array train(network& n, py::handle data, py::handle targets, int cycles, double rate,
-            py::object callback, bool verbose, const py::object& random_state)
+// library has returned. random_state seeds the draws of the call (see
+// randomize). The error of each cycle, as an array.
+template <class Run>
+array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
+                 py::object callback, const py::object& random_state, Run run)
 {
     if (cycles < 0)
         throw py::value_error("cycles must not be negative");
@@ -129,12 +134,9 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
         }
         return false;
     };
-    double err = 0;
     random_state_scope draws(random_state);
-    const int status = call([&] {
-        return n.backprop(*d.base, cycles, rate, verbose ? 1 : 0, &err,
-                          std::function<bool(int, double)>(on_cycle));
-    });
+    const int status =
+        call([&] { return run(*d.base, std::function<bool(int, double)>(on_cycle)); });
     if (failure)
         throw std::move(*failure);
     if (status != 0)
@@ -142,6 +144,58 @@ array train(network& n, py::handle data, py::handle targets, int cycles, double 
     array a = new_array(static_cast<py::ssize_t>(errors.size()));
     std::copy(errors.begin(), errors.end(), a.mutable_data());
     return a;
+}
+
+// The learning function named method with params (its usual parameters
+// when None); ValueError for a name the library does not know or more than
+// five parameters.
+learning_function learning_function_arg(const std::string& method, py::handle params)
+{
+    const learning_function named(method);
+    if (named.kind() == learning_kind::unknown)
+        throw py::value_error("unknown learning function: " + method);
+    if (params.is_none())
+        return named;
+    const std::vector<double> values = params.cast<std::vector<double>>();
+    if (values.size() > learning_function::max_parameters)
+        throw py::value_error("a learning function takes at most 5 parameters");
+    return learning_function(method, values.data(), static_cast<int>(values.size()));
+}
+
+// Without rate or method: the network's learning function (the one set, or
+// named by its file). With rate: on-line back-propagation in a random order
+// at that rate. With method: that learning function from now on.
+array train(network& n, py::handle data, py::handle targets, int cycles,
+            std::optional<double> rate, std::optional<std::string> method, py::handle params,
+            int threads, bool shuffle, py::object callback, bool verbose,
+            const py::object& random_state)
+{
+    if (rate && (method || !params.is_none()))
+        throw py::type_error("rate is on-line back-propagation's; a method takes params");
+    if (!method && !params.is_none())
+        throw py::type_error("params need their method");
+    if (threads < 1)
+        throw py::value_error("threads must be at least 1");
+    if (method)
+        n.set_learning_function(learning_function_arg(*method, params));
+    const int shown = verbose ? 1 : 0;
+    return run_cycles(n, data, targets, cycles, callback, random_state,
+                      [&](const patterns& base, const std::function<bool(int, double)>& on) {
+                          double err = 0;
+                          if (rate)
+                              return n.backprop(base, cycles, *rate, shown, &err, on);
+                          training_options options;
+                          options.threads = threads;
+                          options.shuffle = shuffle;
+                          return n.train(base, cycles, shown, &err, on, options);
+                      });
+}
+
+py::tuple learning_function_of(const network& n)
+{
+    const learning_function& f = n.learning_function();
+    return py::make_tuple(f.name(), py::tuple(py::cast(std::vector<double>(
+                                        f.parameters().begin(), f.parameters().end()))));
 }
 
 // Draws every weight and bias in [low, high], the seeds from random_state
@@ -433,16 +487,46 @@ void bind_networks(py::module_& m)
              "from the stream of seeds begun by seed(), or by random_state: an int or a "
              "numpy.random.Generator for this call alone).")
         .def("train", &train, py::arg("data"), py::arg("targets") = py::none(), py::kw_only(),
-             py::arg("cycles"), py::arg("rate"), py::arg("callback") = py::none(),
+             py::arg("cycles"), py::arg("rate") = py::none(), py::arg("method") = py::none(),
+             py::arg("params") = py::none(), py::arg("threads") = 1,
+             py::arg("shuffle") = false, py::arg("callback") = py::none(),
              py::arg("verbose") = false, py::arg("random_state") = py::none(),
-             "Trains by on-line back-propagation over data (a PatternBase, or inputs "
-             "(n, n_inputs) with targets (n, n_outputs)) for cycles cycles at the given "
+             "Trains over data (a PatternBase, or inputs (n, n_inputs) with targets (n, "
+             "n_outputs)) for cycles cycles. With rate: on-line back-propagation at that "
              "rate, the patterns of each cycle in a random order (drawn as randomize draws, "
-             "random_state included). callback(cycle, error), "
-             "when given, is called after each cycle; returning False stops the run. "
-             "Returns the summed absolute output error of each cycle. RefusedError, "
-             "nothing changed, for a network predict refuses or with a function training "
-             "cannot follow (steps, signs, thresholds).")
+             "random_state included); returns the summed "
+             "absolute output error of each cycle. Otherwise with the learning function "
+             "method (\"Rprop\", \"SCG\", \"Quickprop\", \"BackpropBatch\", "
+             "\"BackpropMomentum\", \"BackpropWeightDecay\", \"Std_Backpropagation\") "
+             "and its params in the simulator's order (its usual ones when None), which the "
+             "network keeps, or without method the network's own learning_function; the "
+             "patterns in their order unless shuffle (drawn the same way); threads share out "
+             "the functions that step once per cycle, the same bits for any count. Returns the summed squared "
+             "error of each cycle. callback(cycle, error), when given, is called after each "
+             "cycle; returning False stops the run. ValueError for an unknown method, "
+             "RefusedError, nothing changed, when the library refuses: a network predict "
+             "refuses, a unit function training cannot follow (steps, signs, thresholds), "
+             "or a learning function it does not know, read from a file).")
+        .def_property(
+            "learning_function", &learning_function_of,
+            [](network& n, py::handle value) {
+                if (py::isinstance<py::str>(value)) {
+                    n.set_learning_function(
+                        learning_function_arg(value.cast<std::string>(), py::none()));
+                    return;
+                }
+                const py::tuple pair = value.cast<py::tuple>();
+                if (pair.size() != 2)
+                    throw py::value_error("a learning function is a name, or (name, params)");
+                n.set_learning_function(
+                    learning_function_arg(pair[0].cast<std::string>(), pair[1]));
+            },
+            "The learning function train() uses without rate or method: (name, params), "
+            "five parameters in the simulator's order. Set a name (its usual parameters) or "
+            "(name, params); a new name drops the state the former function carried.")
+        .def("reset_learning_state", &network::reset_learning_state,
+             "Drops the state the learning function carries from cycle to cycle (step "
+             "sizes, previous steps, the search of SCG): the next train() starts afresh.")
         .def_property_readonly(
             "activation_functions", [](const network& n) { return function_names(n, true); },
             "The SNNS name of each unit's activation function (\"Act_Logistic\", "

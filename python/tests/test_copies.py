@@ -90,7 +90,9 @@ def test_a_pickled_network_predicts_the_same_bits(xor):
 
 
 @pytest.mark.parametrize("make, expected", [
-    (perceptron, "Perceptron([3, 4, 2])"),
+    (perceptron, "Perceptron([3, 4, 2], hidden='logistic', output='logistic')"),
+    (lambda: ruzoduvuz.Perceptron([2, 1], output="identity"),
+     "Perceptron([2, 1], output='identity')"),
     (patterns, "PatternBase(5 patterns, 3 inputs, 2 outputs)"),
     (kohonen, "KohonenMap(n_dims=2, n_components=3, vectors=9)"),
     (gaussian, "GaussianNetwork(dim=2, kernels=3)"),

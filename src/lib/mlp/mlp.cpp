@@ -5,6 +5,7 @@
 #include "mlp/mlp_layers.tpp"
 #include "mlp/mlp_sort.tpp"
 #include "mlp/mlp_learn.tpp"
+#include "mlp/mlp_train.tpp"
 #include "mlp/mlp_eval.tpp"
 #include "mlp/mlp_functions.tpp"
 

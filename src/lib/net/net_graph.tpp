@@ -2,6 +2,7 @@
 // and dump of the network graph. Included by net.cpp only.
 #include <ruzoduvuz/net.h>
 
+#include "net/learning/learning_state.h"
 #include "util/exact_array.h"
 #include "util/fixed_name.h"
 
@@ -86,11 +87,27 @@ net<T, U>& net<T, U>::operator=(const net& other)
     fo_ = other.fo_;
     copy_name(name_, other.name_);
     scratch_ = other.scratch_;
+    function_ = other.function_;
+    learning_.reset();
     return *this;
 }
 
 template <class T, class U>
 net<T, U>::~net() = default;
+
+template <class T, class U>
+void net<T, U>::set_learning_function(const ruzoduvuz::learning_function& f)
+{
+    if (f.name() != function_.name())
+        learning_.reset();
+    function_ = f;
+}
+
+template <class T, class U>
+void net<T, U>::reset_learning_state()
+{
+    learning_.reset();
+}
 
 template <class T, class U>
 void net<T, U>::init(const char* name, int nu, int nl, int nac, int ni, int no,
@@ -116,6 +133,7 @@ void net<T, U>::init(const char* name, int nu, int nl, int nac, int ni, int no,
     fo_ = fo;
     u_ = std::move(units);
     l_ = std::move(lists);
+    learning_.reset();
 }
 
 template <class T, class U>
@@ -162,6 +180,7 @@ void net<T, U>::pmc(const char* name, int nlayers, const int* sizes)
     fo_ = nu_ - no_;
     u_ = std::move(units);
     l_ = std::move(made);
+    learning_.reset();
 }
 
 template <class T, class U>
@@ -171,6 +190,7 @@ void net<T, U>::empty()
     l_.reset();
     name_[0] = '\0';
     nu_ = nl_ = nac_ = ni_ = no_ = fo_ = 0;
+    learning_.reset();
 }
 
 template <class T, class U>
@@ -183,6 +203,7 @@ void net<T, U>::add_neur(const char* name, int t, int x, int y, int z, T bi, T o
     if (t == 2)
         ++no_;
     fo_ = first_output(u_.get(), nu_);
+    learning_.reset();
 }
 
 template <class T, class U>
@@ -232,6 +253,7 @@ int net<T, U>::del_neur(int k)
     if (type == 2)
         --no_;
     fo_ = first_output(u_.get(), nu_);
+    learning_.reset();
     return 0;
 }
 
@@ -246,6 +268,7 @@ int net<T, U>::add_link(int ta, int n)
         const int before = l_[found].nl();
         l_[found].init(ta, n);
         nl_ += l_[found].nl() - before;
+        learning_.reset();
         return 1;
     }
     int pos = 0;
@@ -256,6 +279,7 @@ int net<T, U>::add_link(int ta, int n)
     nl_ = 0;
     for (int i = 0; i < nac_; ++i)
         nl_ += l_[i].nl();
+    learning_.reset();
     return 0;
 }
 
@@ -275,6 +299,7 @@ int net<T, U>::del_link(int ta)
     remove_entry(l_, nac_, found);
     --nac_;
     nl_ -= removed;
+    learning_.reset();
     return 0;
 }
 
@@ -290,6 +315,7 @@ int net<T, U>::add_le(int ta, int org, U w)
     const int before = list.nl();
     list.add(org, w);
     nl_ += list.nl() - before;
+    learning_.reset();
     return 0;
 }
 
@@ -302,6 +328,7 @@ int net<T, U>::del_le(int ta, int org)
     --nl_;
     if (nlink(ta) == 0)
         del_link(ta);
+    learning_.reset();
     return 0;
 }
 
@@ -353,6 +380,7 @@ int net<T, U>::renum(int a, int b)
             if (le[e].org() == a)
                 le[e].set_or(b);
     }
+    learning_.reset();
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // Pattern bases: their vector tables and class names, copies and appends,
-// the dump, and (pat_file.tpp) the SNNS pattern file reader and writer;
-// instantiated for double.
+// the dump, and the readers and writers of SNNS pattern files (pat_file.tpp)
+// and result files (result_file.tpp); instantiated for double.
 #include "ruzoduvuz/pat.h"
 
 #include <algorithm>
@@ -314,6 +314,7 @@ void pat<T>::aff() const
 }  // namespace ruzoduvuz
 
 #include "pat/pat_file.tpp"
+#include "pat/result_file.tpp"
 
 namespace ruzoduvuz {
 

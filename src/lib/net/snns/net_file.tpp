@@ -258,6 +258,15 @@ bool read_site_column(std::istream& is, std::string& site)
     return true;
 }
 
+// Warns about a learning function the library does not know: kept for
+// save(), refused by train().
+inline void warn_about_function(const learning_function& f)
+{
+    if (f.kind() == learning_kind::unknown)
+        message_out() << "Attention : fonction d'apprentissage " << f.name()
+                      << " inconnue, gardee pour l'ecriture ; l'apprentissage la refusera.\n";
+}
+
 // Warns about what the file asks that the library does not compute: the
 // special units, trained like the others; Act_LogisticTbl, computed as the
 // exact logistic; and every function the library only keeps (of a non-input
@@ -373,7 +382,7 @@ int net<T, U>::save(std::ostream& os, bool exact) const
           "no. of units : " << nu_ << "\n"
           "no. of connections : " << nl_ << "\n"
           "no. of unit types : 0\nno. of site types : 0\n\n\n"
-          "learning function : Std_Backpropagation\n"
+          "learning function : " << function_.name() << "\n"
           "update function : Topological_Order\n\n\n"
           "unit default section :\n\n"
           "act      | bias     | st | subnet | layer | act func     | out func\n"
@@ -512,6 +521,10 @@ int net<T, U>::load(std::istream& is)
     names_given_back<net<T, U>> names_of_a_refused_file(*this);
     const auto place_units = [&] {
         init(name, units, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+        // The file's learning function with its usual parameters (files hold
+        // none); a name the library does not know is kept for save().
+        function_ = defaults.learning.empty() ? ruzoduvuz::learning_function()
+                                              : ruzoduvuz::learning_function(defaults.learning);
         std::copy(read.begin(), read.end(), u_.get());
         ni_ = inputs;
         no_ = outputs;
@@ -566,6 +579,7 @@ int net<T, U>::load(std::istream& is)
     }
     if (is.eof()) {
         names_of_a_refused_file.keep();
+        warn_about_function(function_);
         warn_about_units(u_.get(), nu_, special);
         return 0;
     }
@@ -653,6 +667,7 @@ int net<T, U>::load(std::istream& is)
     std::string rule;
     read_skipping_blanks(is, rule);
     names_of_a_refused_file.keep();
+    warn_about_function(function_);
     warn_about_units(u_.get(), nu_, special);
     return 0;
 }

@@ -65,6 +65,7 @@ struct defaults {
     std::string state;  ///< the default st, "" when the file gives none
     functions given;
     std::map<std::string, functions> types;  ///< by type name
+    std::string learning;  ///< the learning function's name, "" when the file gives none
 };
 
 // The trimmed content of the column titled title in row, or "".
@@ -91,6 +92,11 @@ int read_sections_before_units(std::istream& is, defaults<T>& found)
     while (std::getline(is, line)) {
         if (line.find("unit definition section :") != std::string::npos)
             return 0;
+        const std::string text = trimmed(line);
+        if (text.rfind("learning function", 0) == 0 && text.find(':') != std::string::npos) {
+            found.learning = trimmed(text.substr(text.find(':') + 1));
+            continue;
+        }
         if (line.find(" section :") != std::string::npos) {
             where = line.find("unit default section :") != std::string::npos ? default_section
                     : line.find("type definition section :") != std::string::npos
@@ -107,7 +113,6 @@ int read_sections_before_units(std::istream& is, defaults<T>& found)
                 where = elsewhere;
             continue;
         }
-        const std::string text = trimmed(line);
         if (text[0] == '-') {  // a rule; the second one closes the table
             if (rows_begun)
                 where = elsewhere;
