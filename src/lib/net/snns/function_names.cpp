@@ -122,11 +122,6 @@ bool hold_function_name(const std::string& name, unsigned short& id)
     return table().take(name, id, false);
 }
 
-bool fix_function_name(const std::string& name, unsigned short& id)
-{
-    return table().take(name, id, true);
-}
-
 void hold_function_name(unsigned short id) noexcept
 {
     if (id != 0)
@@ -187,13 +182,6 @@ void function_name_ref::replace(unsigned short id) noexcept
 {
     release_function_name(id_);
     id_ = id;
-}
-
-unsigned function_names_held() noexcept
-{
-    name_table& t = table();
-    std::lock_guard<std::mutex> hold(t.lock);
-    return static_cast<unsigned>(t.ids.size());
 }
 
 }  // namespace ruzoduvuz

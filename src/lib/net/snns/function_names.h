@@ -1,9 +1,9 @@
 // The names of activation and output functions that units carry from SNNS
 // network files. Each distinct name is kept once for the whole process, so
 // that a unit holds a small number and stays a small value; a name is held
-// by the units that carry it (unit<T>::function_ref counts them) and goes
-// with the last of them, so that no file, loaded or refused, leaves names
-// behind.
+// by the units that carry it (function_name_ref, in unit.h, counts them)
+// and goes with the last of them, so that no file, loaded or refused, leaves
+// names behind. The computed functions' names are entered first, fixed.
 #ifndef RUZODUVUZ_NET_FUNCTION_NAMES_H
 #define RUZODUVUZ_NET_FUNCTION_NAMES_H
 
@@ -24,11 +24,6 @@ constexpr unsigned max_file_function_names = 1024;
 // full.
 bool hold_function_name(const std::string& name, unsigned short& id);
 
-// Like hold_function_name, but the name is kept for the whole process and
-// its number never changes: for the names whose functions the library
-// computes, entered before any other so that they take the first numbers.
-bool fix_function_name(const std::string& name, unsigned short& id);
-
 // One more hold on id, which the caller holds already (a copy); nothing for 0.
 void hold_function_name(unsigned short id) noexcept;
 
@@ -38,9 +33,6 @@ void release_function_name(unsigned short id) noexcept;
 
 // The name numbered id, which the caller holds, or null for 0.
 const char* function_name(unsigned short id) noexcept;
-
-// How many distinct names the process holds now (fixed ones included).
-unsigned function_names_held() noexcept;
 
 }  // namespace ruzoduvuz
 
