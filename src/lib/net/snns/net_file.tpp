@@ -310,9 +310,10 @@ private:
     std::unordered_set<const char*> names_;  // the table's texts, one per name
 };
 
-// Once watching and unless kept, gives back the function names of the
-// network's units when it goes: a refused file leaves no name behind in the
-// process (the units keep all else they read).
+// Once watching and unless kept, gives back the names the network's units
+// keep without computing them when it goes: a refused file leaves no name
+// behind in the process (the units keep all else they read, the functions
+// they compute too, whose names the process keeps anyway).
 template <class N>
 class names_given_back {
 public:
@@ -322,8 +323,11 @@ public:
         if (!watching_ || kept_)
             return;
         for (int i = 0; i < network_.nu(); ++i) {
-            network_.u()[i].set_act_func(nullptr);
-            network_.u()[i].set_out_func(nullptr);
+            auto& v = network_.u()[i];
+            if (v.act() == act_function::kept)
+                v.set_act_func(nullptr);
+            if (v.out() == out_function::kept)
+                v.set_out_func(nullptr);
         }
     }
     void watch() { watching_ = true; }
