@@ -11,6 +11,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -23,20 +24,16 @@ constexpr int named_units = 1000;  // within what one file may name
 // pairs in ascending or descending order of origin.
 std::string one_long_line(int n, bool descending)
 {
-    ruzoduvuz::net<double, double> r;
-    for (int i = 0; i < n; ++i)
-        r.add_neur("i", 0, 0, 0, 0, 0, 0);
-    r.add_neur("o", 2, 0, 0, 0, 0, 0);
+    std::vector<int> origins(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+        origins[k] = descending ? n - 1 - k : k;
+    const int target[] = {n};
+    const int count[] = {n};
+    const int* const org[] = {origins.data()};
+    const ruzoduvuz::net<double, double> r("line", n + 1, n, 1, n, 1, n, target, count, org);
     std::ostringstream os;
     r.save(os);
-    std::string text = os.str();
-    std::string line = " " + std::to_string(n + 1) + " |      | ";
-    for (int k = 0; k < n; ++k) {
-        const int origin = descending ? n - k : k + 1;
-        line += std::to_string(origin) + ":0.5" + (k + 1 < n ? ", " : "\n");
-    }
-    const std::size_t rule = text.rfind("-------|------|");
-    return text.insert(rule, line);
+    return os.str();
 }
 
 // n input units, unit i with the activation function "Act_<i>".
