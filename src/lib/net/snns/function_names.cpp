@@ -43,6 +43,7 @@ struct name_table {
     // Slot of number id at blocks[id / block_size][id % block_size]; number
     // 0 stands for no name and has no slot in use.
     std::atomic<slot*> blocks[block_count] = {};
+    std::vector<std::unique_ptr<slot[]>> owned;  // the blocks, freed should making the table fail
     std::unordered_map<std::string, unsigned short> ids;
     std::vector<unsigned short> free;  // numbers whose names are gone
     unsigned next = 1;                 // the lowest number never used
@@ -63,8 +64,11 @@ struct name_table {
         if (next > max_function_names)
             return 0;
         std::atomic<slot*>& block = blocks[next / block_size];
-        if (!block.load(std::memory_order_relaxed))
-            block.store(new slot[block_size], std::memory_order_release);
+        if (!block.load(std::memory_order_relaxed)) {
+            owned.reserve(owned.size() + 1);
+            owned.emplace_back(new slot[block_size]);
+            block.store(owned.back().get(), std::memory_order_release);
+        }
         return static_cast<unsigned short>(next++);
     }
 
