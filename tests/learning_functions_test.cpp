@@ -616,6 +616,22 @@ TEST(LearningFiles, CopiesTakeTheFunctionAndStartAfresh)
     EXPECT_EQ(parameters(copy), parameters(reset));
     EXPECT_EQ(parameters(assigned), parameters(reset));
     EXPECT_NE(parameters(trained), parameters(reset));
+    // New random weights drop the state too.
+    {
+        const fixed_seed_source seed;
+        network drawn = two_two_one<network>(0.3, -0.2);
+        network reset_and_drawn = drawn;
+        for (network* n : {&drawn, &reset_and_drawn}) {
+            n->set_learning_function(learning_function("Rprop", {0.1, 50, 0}));
+            ASSERT_EQ(n->train(p, 3, 0, nullptr), 0);
+        }
+        reset_and_drawn.reset_learning_state();
+        for (network* n : {&drawn, &reset_and_drawn}) {
+            n->rand_w(-1, 1);
+            ASSERT_EQ(n->train(p, 5, 0, nullptr), 0);
+        }
+        EXPECT_EQ(parameters(drawn), parameters(reset_and_drawn));
+    }
     // Other parameters for the same function keep the state; another function drops it.
     network same = two_two_one<network>(0.3, -0.2);
     same.set_learning_function(learning_function("Rprop", {0.1, 50, 0}));

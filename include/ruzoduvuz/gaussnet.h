@@ -172,12 +172,14 @@ public:
 };
 
 /// Writes net in the Gaussian network file format (see GaussNet::save); the
-/// stream's own format flags do not matter. A network with a kernel that has
+/// stream's own format flags and locale do not matter (numbers as in the
+/// classic "C" locale), for reading too. A network with a kernel that has
 /// not arrays for dim coordinates is not written: failbit is set instead.
 std::ostream& operator<<(std::ostream& os, const GaussNet& net);
 /// Reads one network in that format into net. A malformed or cut text, or a
 /// kernel whose dimension is not the network's dim, sets failbit and leaves
-/// net unchanged; it never allocates more than the text holds. A method slot that the text calls "other" keeps net's own.
+/// net unchanged; it never allocates more than the text holds. A method
+/// slot that the text calls "other" keeps net's own.
 std::istream& operator>>(std::istream& is, GaussNet& net);
 
 }  // namespace ruzoduvuz

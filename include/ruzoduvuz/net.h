@@ -1,5 +1,6 @@
 // net<T,U>: the generic network, an array of units and an array of incoming
-// link lists; propagation, on-line back-propagation and SNNS network files.
+// link lists; propagation, on-line back-propagation, the SNNS simulator's
+// learning functions and SNNS network files.
 #ifndef RUZODUVUZ_NET_H
 #define RUZODUVUZ_NET_H
 
@@ -110,8 +111,14 @@ public:
     /// the announced one; a file cut inside a target line is refused. A stream
     /// that cannot seek (a pipe, std::cin) reads as a file does, nothing made
     /// from the announced unit count (a refusal among the unit lines then
-    /// leaves the network as it was). save() writes the fixed subset of the format, with
-    /// the function names the units carry.
+    /// leaves the network as it was). save() writes the fixed subset of the
+    /// format, with the function names the units carry; it refuses (1,
+    /// "<what> : ecriture impossible.", nothing written) a network that load()
+    /// could not read back: a network name holding a line end, a unit name
+    /// holding a line end or "|", a bias or a weight that is not finite. Files,
+    /// and a caller's streams, are written and read in the classic "C" locale
+    /// whatever the stream's own (no decimal comma, no thousands separator);
+    /// a caller's stream gets its locale back afterwards.
     virtual int load(const char* file);
     virtual int load(std::istream& is);
     virtual int save(const char* file) const;
@@ -194,9 +201,11 @@ public:
     /// when it returns false. Unit outputs are left as they were. Refused
     /// (1, nothing changed) with backprop's message when the widths differ,
     /// with "Fonction d'apprentissage <name> inconnue : apprentissage
-    /// impossible." for a function the library does not know, and with
-    /// prop's message when the outputs depend on a loop. A perceptron
-    /// trains with its own propagation.
+    /// impossible." for a function the library does not know, with the
+    /// message naming the units whose activation or output function training
+    /// cannot follow, and with prop's message when the outputs depend on a
+    /// loop. Each unit learns through the derivative of its own activation
+    /// function. A perceptron trains with its own propagation.
     virtual int train(const pat<T>& p, int ncyc, int verbose, T* err,
                       const std::function<bool(int, T)>& on_cycle,
                       const training_options& options);
@@ -209,10 +218,16 @@ public:
     /// to the bit, for any number of threads (out must hold p.np() x no()
     /// values; a column without an output unit gets 0; nothing is written for
     /// an empty base). The network is left unchanged,
-    /// so several threads may evaluate one network at once. threads below 1
-    /// count as 1. Refused (1) as prop refuses: input widths that differ, or a
-    /// network whose outputs cannot be computed (with prop's messages). On a
-    /// network that is an mlp, the perceptron's own pass is used.
+    /// so several threads may evaluate one network at once. threads is a
+    /// bound: the patterns go in blocks of 8, and only as many threads run
+    /// as pay for the blocks at hand (the time of a block, measured on
+    /// earlier calls, against the cost of handing blocks to helper threads),
+    /// never more than the blocks or the processors the process may run on;
+    /// 0 means as many as pay, below 0 counts as 1. Refused (1) as prop
+    /// refuses: input widths that differ, or a network whose outputs cannot
+    /// be computed (with prop's messages); also (1, nothing written) when
+    /// np x no values are more than an array can hold. On a network that is
+    /// an mlp, the perceptron's own pass is used.
     int prop_all(const pat<T>& p, T* out, int threads = 1) const;
     /// The same evaluation of np input vectors laid out row by row in inputs
     /// (np x ni values, row q being pattern q's inputs), to the bit what the

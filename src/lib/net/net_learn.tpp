@@ -110,6 +110,7 @@ template <class T, class U>
 void net<T, U>::rand_w(U lo, U hi)
 {
     reseed_system_generator();
+    learning_.reset();  // new weights: what a learning function carried no longer holds
     // 15 bits of each draw over 32767, so that both ends can come out.
     auto draw = [lo, hi]() { return (hi - lo) * (draw_rand() & 0x7FFF) / 32767 + lo; };
     unit<T>* const units = u_.get();

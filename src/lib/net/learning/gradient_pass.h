@@ -133,8 +133,11 @@ inline void add_gradient(const trained_list& t, const neur_link<U>* lists, const
 /// The gradient of a whole base, made in blocks of consecutive patterns
 /// whose size depends on the base alone, each block summed in pattern order
 /// on whichever thread takes it, the blocks' sums then added in block order:
-/// the same bits for any number of threads. Working arrays are kept from
-/// one cycle to the next.
+/// the same bits for any number of threads. The weights do not change
+/// during the pass, so the forward passes go pattern_block patterns at a
+/// time, each weight read once for them (to the bit what forward() gives),
+/// and each pattern's backward pass then reads its own column. Working
+/// arrays are kept from one cycle to the next.
 template <class T>
 class base_gradient {
 public:
@@ -149,7 +152,9 @@ public:
           sums_(std::size_t(blocks_) * size),
           errors_(std::size_t(blocks_)),
           values_(std::size_t(workers_), std::vector<T>(std::size_t(nu > 0 ? nu : 0))),
-          terms_(values_)
+          terms_(values_),
+          columns_(std::size_t(workers_),
+                   std::vector<T>(std::size_t(nu > 0 ? nu : 0) * pattern_block))
     {
     }
 
@@ -160,24 +165,36 @@ public:
                    const neur_link<U>* lists, const pat<T>& p, Activation activation,
                    error_rule rule, double* g)
     {
+        constexpr int B = pattern_block;
+        order_.clear();
+        for (const trained_list& t : layout.lists)
+            order_.push_back(t.list);
         std::atomic<int> next{0};
         const std::function<void(int)> work = [&](int worker) {
             T* const values = values_[worker].data();
             T* const terms = terms_[worker].data();
+            T* const columns = columns_[worker].data();  // unit u, pattern b: [u * B + b]
             for (int u = 0; u < layout.nu; ++u)
-                values[u] = units[u].o();
+                std::fill_n(columns + std::size_t(u) * B, B, units[u].o());
             for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks_;) {
                 double* const sum = sums_.data() + std::size_t(b) * size_;
                 std::fill_n(sum, size_, 0.0);
                 double error = 0;
                 const int end = std::min(np_, (b + 1) * block_);
                 with_simd([&] {
-                    for (int q = b * block_; q < end; ++q) {
-                        forward(layout, units, lists, p.vi()[q], values, activation);
-                        error += backward(layout, units, lists, values, p.vo()[q], terms, rule,
-                                          activation, [&](const trained_list& t, double delta) {
-                                              add_gradient(t, lists, values, delta, sum);
-                                          });
+                    for (int first = b * block_; first < end; first += B) {
+                        const int count = std::min(B, end - first);
+                        forward_columns(layout, units, lists, p, first, count, columns,
+                                        activation);
+                        for (int c = 0; c < count; ++c) {
+                            for (int u = 0; u < layout.nu; ++u)
+                                values[u] = columns[std::size_t(u) * B + c];
+                            error += backward(layout, units, lists, values, p.vo()[first + c],
+                                              terms, rule, activation,
+                                              [&](const trained_list& t, double delta) {
+                                                  add_gradient(t, lists, values, delta, sum);
+                                              });
+                        }
                     }
                 });
                 errors_[b] = error;
@@ -207,6 +224,29 @@ public:
     }
 
 private:
+    // The forward passes of patterns first .. first + count - 1 (count at
+    // most pattern_block) into columns; the other columns keep what they hold.
+    template <class U, class Logistic>
+    void forward_columns(const training_layout& layout, const unit<T>* units,
+                         const neur_link<U>* lists, const pat<T>& p, int first, int count,
+                         T* columns, Logistic logistic) const
+    {
+        constexpr int B = pattern_block;
+        for (int c = 0; c < count; ++c) {
+            const T* const in = p.vi()[first + c];
+            for (std::size_t k = 0; k < layout.inputs.size(); ++k)
+                columns[std::size_t(layout.inputs[k]) * B + c] = in[k];
+        }
+        const int n = static_cast<int>(order_.size());
+        if (layout.functions) {
+            block_inputs_with_functions(units, layout.inputs, columns);
+            block_pass_with_functions(units, lists, order_.data(), n, columns,
+                                      *layout.functions, logistic);
+        } else {
+            block_pass(units, lists, order_.data(), n, columns, logistic);
+        }
+    }
+
     // work(0 .. workers - 1), on the kept threads when they are free, else
     // on threads of this call's own; a thread the system refuses to start
     // leaves its blocks to the others.
@@ -235,6 +275,8 @@ private:
     std::vector<double> errors_;
     std::vector<std::vector<T>> values_;
     std::vector<std::vector<T>> terms_;
+    std::vector<std::vector<T>> columns_;
+    std::vector<int> order_;  ///< the trained lists in the order of the forward pass
 };
 
 }  // namespace ruzoduvuz

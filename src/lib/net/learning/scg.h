@@ -31,6 +31,7 @@ struct scg_state {
     double delta = 0;
     double error = 0;
     std::vector<double> g, r, p, w, probe;
+    std::vector<double> point;  ///< where the error is taken next
 };
 
 struct scg {
@@ -53,7 +54,8 @@ struct scg {
     void start(std::size_t size)
     {
         state = scg_state();
-        for (std::vector<double>* v : {&state.g, &state.r, &state.p, &state.w, &state.probe})
+        for (std::vector<double>* v :
+             {&state.g, &state.r, &state.p, &state.w, &state.probe, &state.point})
             v->assign(size, 0.0);
     }
 
@@ -101,10 +103,9 @@ struct scg {
             }
             const double sigma = sigma1 / std::sqrt(pp);
             std::vector<double>& grad = s.probe;  // the gradient at w + sigma p
-            std::vector<double> x(n);
             for (std::size_t i = 0; i < n; ++i)
-                x[i] = s.w[i] + sigma * s.p[i];
-            error_at(x, grad);
+                s.point[i] = s.w[i] + sigma * s.p[i];
+            error_at(s.point, grad);
             s.delta = 0;
             for (std::size_t i = 0; i < n; ++i)
                 s.delta += s.p[i] * ((grad[i] - s.g[i]) / sigma);
@@ -118,11 +119,10 @@ struct scg {
         s.delta = delta;
         const double mu = dot(s.p, s.r);
         const double alpha = mu / delta;
-        std::vector<double> x(n);
         for (std::size_t i = 0; i < n; ++i)
-            x[i] = s.w[i] + alpha * s.p[i];
+            s.point[i] = s.w[i] + alpha * s.p[i];
         std::vector<double>& g_new = s.probe;
-        const double e_new = error_at(x, g_new);
+        const double e_new = error_at(s.point, g_new);
         const double comparison = 2 * delta * (s.error - e_new) / (mu * mu);
         if (comparison >= 0) {
             const double r_norm = std::sqrt(dot(s.r, s.r));

@@ -154,8 +154,7 @@ int run_training(net<T, U>& n, std::unique_ptr<learning_state>& held,
                     return 1;
                 with_functions();
                 state = &state_for(held, f, layout);
-                values.assign(values.size(), T(0));
-                take_outputs();
+                take_outputs();  // a unit whose list went keeps its own output
             }
             break;
         }
