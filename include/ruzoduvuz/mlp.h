@@ -105,9 +105,11 @@ public:
     /// The outputs of the output units (in unit order) for every pattern of p,
     /// row by row into out (np() x no() values): row i is what prop(p, i)
     /// gives on the network as it stands, to the bit, for any number of
-    /// threads (below 1 counts as 1); the network is left unchanged. Refused
-    /// (1) with prop's message when the input widths differ, and as prop()
-    /// refuses functions.
+    /// threads (a bound, as net::prop_all takes it: 0 means as many as pay,
+    /// below 0 counts as 1); the network is left unchanged. Refused (1) with
+    /// prop's message when the input widths differ, as prop() refuses
+    /// functions, and (1, nothing written) when np x no values are more than
+    /// an array can hold.
     int prop_all(const pat<T>& p, T* out, int threads = 1) const;
     /// The same for np input vectors laid out row by row in inputs (np x ni
     /// values), to the bit; out must hold np x no() values. Refused (1,

@@ -8,13 +8,17 @@ shape (n, k), one row per example.
 Errors
 ------
 ValueError
-    A bad argument: an array of the wrong shape, a count out of range.
+    A bad argument: an array of the wrong shape, a count out of range, a
+    value that is not finite.
 TypeError
     An argument of the wrong type (an array that does not hold numbers).
 IndexError
     A pattern or kernel index out of range.
 OSError
-    A file that cannot be read or written.
+    A file that cannot be read or written (from a load, the subclass of the
+    system's reason, such as IsADirectoryError).
+RuntimeError
+    An object in use by another thread.
 FormatError
     A file that does not hold what its format requires (also a ValueError).
 RefusedError
@@ -24,9 +28,12 @@ FatalError
 
 Warnings
 --------
+LibraryWarning
+    A warning the library wrote ("Attention : ..."), one per call with the
+    library's text (a UserWarning).
 FunctionWarning
     A loaded network holds functions the library keeps but does not
-    compute (a UserWarning); predict, score and train refuse it with a
+    compute (a LibraryWarning); predict, score and train refuse it with a
     RefusedError naming them.
 
 Activation functions are named by ``ACTIVATION_FUNCTIONS`` ("logistic",
@@ -51,6 +58,7 @@ try:
         FunctionWarning,
         GaussianNetwork,
         KohonenMap,
+        LibraryWarning,
         Network,
         PatternBase,
         Perceptron,
@@ -82,6 +90,7 @@ __all__ = [
     "FunctionWarning",
     "GaussianNetwork",
     "KohonenMap",
+    "LibraryWarning",
     "Network",
     "PatternBase",
     "Perceptron",

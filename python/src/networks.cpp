@@ -8,6 +8,8 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -33,12 +35,23 @@ struct given_patterns {
     const patterns* base;
 };
 
+// ValueError unless every value of p is finite (arrays are checked as they
+// are given; a base may have been changed through its views since).
+const patterns& finite_patterns(const patterns& p)
+{
+    for (int i = 0; i < p.np(); ++i) {
+        require_finite(p.vi()[i], p.ni(), "data");
+        require_finite(p.vo()[i], p.no(), "data");
+    }
+    return p;
+}
+
 given_patterns data_arg(py::handle data, py::handle targets)
 {
     if (py::isinstance<patterns>(data)) {
         if (!targets.is_none())
             throw py::type_error("targets are given with inputs, not with a PatternBase");
-        return {nullptr, &data.cast<const patterns&>()};
+        return {nullptr, &finite_patterns(data.cast<const patterns&>())};
     }
     if (targets.is_none())
         throw py::type_error("inputs need their targets");
@@ -64,12 +77,16 @@ array evaluated(int status, array outputs)
 }
 
 // Evaluates every input vector, a PatternBase's or the rows of a 2-D array
-// (read where it lies when it is C-contiguous float64, else converted once);
+// (read where it lies when it is aligned C-contiguous float64, else converted
+// once);
 // (n, no) outputs.
 array predict(const network& n, py::handle inputs, int threads)
 {
+    const in_use hold(n);
     if (py::isinstance<patterns>(inputs)) {
         const patterns& p = inputs.cast<const patterns&>();
+        const in_use read(p);
+        finite_patterns(p);
         if (p.ni() != n.ni())
             throw py::value_error("the network has " + std::to_string(n.ni()) +
                                   " inputs, the patterns " + std::to_string(p.ni()));
@@ -85,13 +102,33 @@ array predict(const network& n, py::handle inputs, int threads)
     array out = new_array(rows, n.no());
     const double* in = x.data();
     double* y = out.mutable_data();
-    return evaluated(call([&] { return n.prop_all(in, rows, n.ni(), y, threads); }),
-                     std::move(out));
+    // In runs of rows that grow while one takes under 20 ms, so that Ctrl-C
+    // is seen between two of them; every row gives the same bits either way.
+    interruption stop(1);
+    const int status = call([&] {
+        int first = 0;
+        int run = 256;
+        int status = 0;
+        do {
+            const int count = std::min(run, rows - first);
+            const auto start = std::chrono::steady_clock::now();
+            status = n.prop_all(in + static_cast<std::ptrdiff_t>(first) * n.ni(), count, n.ni(),
+                                y + static_cast<std::ptrdiff_t>(first) * n.no(), threads);
+            first += count;
+            if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(20))
+                run = std::min(run, std::numeric_limits<int>::max() / 2) * 2;
+        } while (status == 0 && first < rows && !stop.requested());
+        return status;
+    });
+    stop.raise_if_requested();
+    return evaluated(status, std::move(out));
 }
 
 net_score<double> score(const network& n, py::handle inputs, py::handle targets, int threads)
 {
+    const in_use hold(n);
     const given_patterns d = data_arg(inputs, targets);
+    const in_use read(*d.base);
     require_widths(n, *d.base);
     net_score<double> s{};
     if (call([&] { return n.score(*d.base, s, threads); }) != 0)
@@ -107,16 +144,21 @@ net_score<double> score(const network& n, py::handle inputs, py::handle targets,
 // randomize). The error of each cycle, as an array.
 template <class Run>
 array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
-                 py::object callback, const py::object& random_state, Run run)
+                 py::object callback, const py::object& random_state, bool progress, Run run)
 {
+    const in_use hold(n);
     if (cycles < 0)
         throw py::value_error("cycles must not be negative");
     given_patterns d = data_arg(data, targets);
+    const in_use read(*d.base);
     require_widths(n, *d.base);
     std::vector<double> errors;
     errors.reserve(static_cast<std::size_t>(cycles));
     std::optional<py::error_already_set> failure;
     const bool watched = !callback.is_none();
+    const py::object display =
+        progress ? py::module_::import("ruzoduvuz._progress").attr("Progress")(cycles)
+                 : py::none();
     auto on_cycle = [&](int cycle, double error) {
         errors.push_back(error);
         py::gil_scoped_acquire locked;
@@ -125,6 +167,8 @@ array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
             // Ctrl-C stops a long run between two cycles.
             if (PyErr_CheckSignals() != 0)
                 throw py::error_already_set();
+            if (progress)
+                display.attr("update")(cycle + 1, error);  // cycles count from 0
             if (!watched)
                 return true;
             py::object go_on = callback(cycle, error);
@@ -137,6 +181,8 @@ array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
     random_state_scope draws(random_state);
     const int status =
         call([&] { return run(*d.base, std::function<bool(int, double)>(on_cycle)); });
+    if (progress)
+        display.attr("close")();
     if (failure)
         throw std::move(*failure);
     if (status != 0)
@@ -157,6 +203,7 @@ learning_function learning_function_arg(const std::string& method, py::handle pa
     if (params.is_none())
         return named;
     const std::vector<double> values = params.cast<std::vector<double>>();
+    require_finite(values.data(), static_cast<py::ssize_t>(values.size()), "params");
     if (values.size() > learning_function::max_parameters)
         throw py::value_error("a learning function takes at most 5 parameters");
     return learning_function(method, values.data(), static_cast<int>(values.size()));
@@ -168,8 +215,11 @@ learning_function learning_function_arg(const std::string& method, py::handle pa
 array train(network& n, py::handle data, py::handle targets, int cycles,
             std::optional<double> rate, std::optional<std::string> method, py::handle params,
             int threads, bool shuffle, py::object callback, bool verbose,
-            const py::object& random_state)
+            const py::object& random_state, bool progress)
 {
+    const in_use hold(n);
+    if (rate)
+        finite_arg(*rate, "rate");
     if (rate && (method || !params.is_none()))
         throw py::type_error("rate is on-line back-propagation's; a method takes params");
     if (!method && !params.is_none())
@@ -179,7 +229,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles,
     if (method)
         n.set_learning_function(learning_function_arg(*method, params));
     const int shown = verbose ? 1 : 0;
-    return run_cycles(n, data, targets, cycles, callback, random_state,
+    return run_cycles(n, data, targets, cycles, callback, random_state, progress,
                       [&](const patterns& base, const std::function<bool(int, double)>& on) {
                           double err = 0;
                           if (rate)
@@ -193,6 +243,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles,
 
 py::tuple learning_function_of(const network& n)
 {
+    const in_use hold(n);
     const learning_function& f = n.learning_function();
     return py::make_tuple(f.name(), py::tuple(py::cast(std::vector<double>(
                                         f.parameters().begin(), f.parameters().end()))));
@@ -202,6 +253,9 @@ py::tuple learning_function_of(const network& n)
 // when it is given.
 void randomize(network& n, double low, double high, const py::object& random_state)
 {
+    const in_use hold(n);
+    finite_arg(low, "low");
+    finite_arg(high, "high");
     random_state_scope draws(random_state);
     call([&] { n.rand_w(low, high); });
 }
@@ -209,6 +263,7 @@ void randomize(network& n, double low, double high, const py::object& random_sta
 // The (nu, nu) matrix W[target, origin], NaN where there is no link.
 array weights(const network& n)
 {
+    const in_use hold(n);
     const int nu = n.nu();
     array w = new_array(nu, nu);
     double* out = w.mutable_data();
@@ -227,7 +282,8 @@ array weights(const network& n)
 // link.
 void set_weights(network& n, py::handle values)
 {
-    array w = as_array(values, "weights", 2);
+    const in_use hold(n);
+    array w = as_array(values, "weights", 2, allowed::finite_or_nan);
     require_rows(w, n.nu(), "weights");
     require_columns(w, n.nu(), "weights");
     std::vector<char> linked(static_cast<std::size_t>(n.nu()) * n.nu(), 0);
@@ -254,6 +310,7 @@ void set_weights(network& n, py::handle values)
 
 array unit_values(const network& n, double (unit<double>::*field)() const)
 {
+    const in_use hold(n);
     array a = new_array(n.nu());
     for (int k = 0; k < n.nu(); ++k)
         a.mutable_data()[k] = (n.u()[k].*field)();
@@ -262,6 +319,7 @@ array unit_values(const network& n, double (unit<double>::*field)() const)
 
 void set_biases(network& n, py::handle values)
 {
+    const in_use hold(n);
     array b = as_array(values, "biases", 1);
     require_columns(b, n.nu(), "biases");
     for (int k = 0; k < n.nu(); ++k)
@@ -270,6 +328,7 @@ void set_biases(network& n, py::handle values)
 
 py::array_t<int> unit_types(const network& n)
 {
+    const in_use hold(n);
     py::array_t<int> a(n.nu());
     for (int k = 0; k < n.nu(); ++k)
         a.mutable_data()[k] = n.u()[k].t();
@@ -278,18 +337,19 @@ py::array_t<int> unit_types(const network& n)
 
 void save(const network& n, py::handle path, bool exact)
 {
+    const in_use hold(n);
     save_file(path, "network file", [&](const char* file) { return n.save(file, exact) == 0; });
 }
 
 // The category of the warning a loaded network with functions the library
-// does not compute gives (ruzoduvuz.FunctionWarning, a UserWarning).
+// does not compute gives (ruzoduvuz.FunctionWarning, a LibraryWarning).
 py::handle function_warning()
 {
     static PyObject* category = PyErr_NewExceptionWithDoc(
         "ruzoduvuz.FunctionWarning",
         "A network holds functions the library keeps but does not compute: predict, "
         "score and train will refuse it.",
-        PyExc_UserWarning, nullptr);
+        library_warning(), nullptr);
     return category;
 }
 
@@ -348,6 +408,7 @@ out_function output_arg(const std::string& name)
 // The SNNS names of every unit's activation (output) functions.
 std::vector<std::string> function_names(const network& n, bool activation)
 {
+    const in_use hold(n);
     std::vector<std::string> names;
     for (int k = 0; k < n.nu(); ++k) {
         const char* name = activation ? n.act_func(k) : n.out_func(k);
@@ -359,6 +420,7 @@ std::vector<std::string> function_names(const network& n, bool activation)
 void set_unit_functions(network& n, int k, const std::optional<std::string>& activation,
                         const std::optional<std::string>& output)
 {
+    const in_use hold(n);
     if (k < 0 || k >= n.nu())
         throw py::index_error("no unit " + std::to_string(k));
     const act_function a = activation ? activation_arg(*activation) : n.u()[k].act();
@@ -396,6 +458,7 @@ std::pair<int, int> layer_span(const perceptron& p, int k)
 // Matrices W_k (sizes[k], sizes[k-1]) of the links between consecutive layers.
 py::list layer_weights(const perceptron& p)
 {
+    const in_use hold(p);
     py::list out;
     const array all = weights(p);
     for (int k = 1; k < p.nc(); ++k) {
@@ -412,6 +475,7 @@ py::list layer_weights(const perceptron& p)
 
 void set_layer_weights(perceptron& p, const py::sequence& values)
 {
+    const in_use hold(p);
     if (static_cast<int>(py::len(values)) != p.nc() - 1)
         throw py::value_error("one matrix per pair of layers: " + std::to_string(p.nc() - 1));
     array all = weights(p);
@@ -419,7 +483,7 @@ void set_layer_weights(perceptron& p, const py::sequence& values)
         auto [t0, nt] = layer_span(p, k);
         auto [o0, no] = layer_span(p, k - 1);
         const std::string what = "weights of layer " + std::to_string(k);
-        array w = as_array(values[k - 1], what.c_str(), 2);
+        array w = as_array(values[k - 1], what.c_str(), 2, allowed::finite_or_nan);
         require_rows(w, nt, what.c_str());
         require_columns(w, no, what.c_str());
         for (int j = 0; j < nt; ++j)
@@ -487,12 +551,13 @@ void bind_networks(py::module_& m)
              "from the stream of seeds begun by seed(), or by random_state: an int or a "
              "numpy.random.Generator for this call alone).")
         .def("train", &train, py::arg("data"), py::arg("targets") = py::none(), py::kw_only(),
-             py::arg("cycles"), py::arg("rate") = py::none(), py::arg("method") = py::none(),
-             py::arg("params") = py::none(), py::arg("threads") = 1,
-             py::arg("shuffle") = false, py::arg("callback") = py::none(),
-             py::arg("verbose") = false, py::arg("random_state") = py::none(),
+             py::arg("cycles") = 100, py::arg("rate") = py::none(),
+             py::arg("method") = py::none(), py::arg("params") = py::none(),
+             py::arg("threads") = 1, py::arg("shuffle") = false,
+             py::arg("callback") = py::none(), py::arg("verbose") = false,
+             py::arg("random_state") = py::none(), py::arg("progress") = false,
              "Trains over data (a PatternBase, or inputs (n, n_inputs) with targets (n, "
-             "n_outputs)) for cycles cycles. With rate: on-line back-propagation at that "
+             "n_outputs)) for cycles cycles (100 unless given). With rate: on-line back-propagation at that "
              "rate, the patterns of each cycle in a random order (drawn as randomize draws, "
              "random_state included); returns the summed "
              "absolute output error of each cycle. Otherwise with the learning function "
@@ -503,13 +568,16 @@ void bind_networks(py::module_& m)
              "patterns in their order unless shuffle (drawn the same way); threads share out "
              "the functions that step once per cycle, the same bits for any count. Returns the summed squared "
              "error of each cycle. callback(cycle, error), when given, is called after each "
-             "cycle; returning False stops the run. ValueError for an unknown method, "
+             "cycle; returning False stops the run. progress=True shows one line of "
+             "progress on sys.stderr (tqdm's bar when it is installed). ValueError for an "
+             "unknown method, "
              "RefusedError, nothing changed, when the library refuses: a network predict "
              "refuses, a unit function training cannot follow (steps, signs, thresholds), "
              "or a learning function it does not know, read from a file).")
         .def_property(
             "learning_function", &learning_function_of,
             [](network& n, py::handle value) {
+                const in_use hold(n);
                 if (py::isinstance<py::str>(value)) {
                     n.set_learning_function(
                         learning_function_arg(value.cast<std::string>(), py::none()));
@@ -524,7 +592,11 @@ void bind_networks(py::module_& m)
             "The learning function train() uses without rate or method: (name, params), "
             "five parameters in the simulator's order. Set a name (its usual parameters) or "
             "(name, params); a new name drops the state the former function carried.")
-        .def("reset_learning_state", &network::reset_learning_state,
+        .def("reset_learning_state",
+             [](network& n) {
+                 const in_use hold(n);
+                 n.reset_learning_state();
+             },
              "Drops the state the learning function carries from cycle to cycle (step "
              "sizes, previous steps, the search of SCG): the next train() starts afresh.")
         .def_property_readonly(
@@ -542,7 +614,8 @@ void bind_networks(py::module_& m)
         .def("predict", &predict, py::arg("inputs"), py::arg("threads") = 1,
              "The outputs for each row of inputs (n, n_inputs), or for each input vector of "
              "a PatternBase: an array (n, n_outputs), the same bits for any number of "
-             "threads (below 1 counts as 1). A C-contiguous float64 array is read in "
+             "threads (a bound: only as many run as pay for the blocks of 8 rows; 0 means as "
+             "many as pay, below 0 counts as 1). An aligned C-contiguous float64 array is read in "
              "place, another converted once. The network is not changed. RefusedError when "
              "the network cannot compute its outputs (a loop, or a function the library "
              "does not compute).")
@@ -582,6 +655,7 @@ void bind_networks(py::module_& m)
         .def(
             "set_layer_functions",
             [](perceptron& p, int k, const std::string& activation, const std::string& output) {
+                const in_use hold(p);
                 if (k < 1 || k >= p.nc())
                     throw py::index_error("no layer " + std::to_string(k) +
                                           " after the inputs");
@@ -607,6 +681,7 @@ void bind_networks(py::module_& m)
         .def_property(
             "layer_biases",
             [](const perceptron& p) {
+                const in_use hold(p);
                 py::list out;
                 for (int k = 1; k < p.nc(); ++k) {
                     auto [first, count] = layer_span(p, k);
@@ -618,6 +693,7 @@ void bind_networks(py::module_& m)
                 return out;
             },
             [](perceptron& p, const py::sequence& values) {
+                const in_use hold(p);
                 if (static_cast<int>(py::len(values)) != p.nc() - 1)
                     throw py::value_error("one vector per layer after the inputs: " +
                                           std::to_string(p.nc() - 1));

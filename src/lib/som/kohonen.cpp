@@ -4,6 +4,7 @@
 #include <ruzoduvuz/messages.h>
 #include <ruzoduvuz/random.h>
 
+#include "som/distances.h"
 #include "som/fatal.h"
 
 #include <algorithm>
@@ -11,24 +12,16 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <utility>
+
+#include <unistd.h>
 #include "util/messages.h"
 #include "util/simd_dispatch.h"
 
 namespace ruzoduvuz {
 
 namespace {
-
-// The plain in-order sum of squared differences of n values.
-double squared_distance(const double* p, const double* q, std::size_t n)
-{
-    double sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double d = p[i] - q[i];
-        sum += d * d;
-    }
-    return sum;
-}
 
 std::uint32_t checked_dimension(int value, const char* message)
 {
@@ -179,50 +172,156 @@ void Kohonen::RandVC(double a, double b)
             component = a + ran1() * (b - a);
 }
 
+namespace {
+
+// The memory of the machine in bytes; the most a grid may ask for.
+double physical_memory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? double(pages) * double(page) : 0x1p48;
+}
+
+// The n^steps points of a grid whose code vectors hold values doubles each.
+// Throws std::bad_alloc, before anything is made, when they would need more
+// memory than the machine has (or more than a size counts).
+std::size_t grid_points(unsigned n, std::size_t steps, std::size_t values)
+{
+    if (n == 0)
+        return 0;
+    const double each =
+        double(sizeof(VectCode) + sizeof(VectCode*)) + double(values) * sizeof(double);
+    const double most = physical_memory() / each;
+    double count = 1;
+    for (std::size_t k = 0; k < steps && count <= most; ++k)
+        count *= n;
+    if (count > most)
+        throw std::bad_alloc();
+    return static_cast<std::size_t>(count);
+}
+
+// The grid points whose first k coordinates are comp[0..k-1] and whose
+// coordinates k.. count on from their values in comp, last fastest, made
+// aside: comp walks the points like an odometer and ends as it began.
+std::vector<std::unique_ptr<VectCode>> make_grid(std::size_t k, double* comp, std::size_t ndim,
+                                                 std::size_t ncdim, unsigned n, double a,
+                                                 double b)
+{
+    std::vector<std::unique_ptr<VectCode>> made;
+    made.reserve(grid_points(n, ndim - k, ndim + ncdim));
+    if (n == 0)
+        return made;
+    const std::vector<double> start(comp + k, comp + ndim);
+    std::vector<unsigned> step(ndim - k, 0);
+    for (;;) {
+        auto v = std::make_unique<VectCode>();
+        v->Coord.assign(comp, comp + ndim);
+        v->Vect.resize(ncdim);
+        for (double& component : v->Vect)
+            component = a + ran1() * (b - a);
+        made.push_back(std::move(v));
+        // The next point: the last coordinate that has not reached n - 1
+        // counts on, every one after it starts again.
+        std::size_t j = ndim;
+        for (;;) {
+            if (j == k)
+                return made;
+            --j;
+            if (++step[j - k] < n) {
+                comp[j] = start[j - k] + step[j - k];
+                break;
+            }
+            step[j - k] = 0;
+            comp[j] = start[j - k];
+        }
+    }
+}
+
+// The code vectors of made, released to a list of raw pointers appended to
+// list; room is made first, so nothing changes should an allocation fail.
+void append_all(std::vector<VectCode*>& list, std::vector<std::unique_ptr<VectCode>>& made)
+{
+    list.reserve(list.size() + made.size());
+    for (auto& v : made)
+        list.push_back(v.release());
+}
+
+}  // namespace
+
 void Kohonen::CreateUniformVC(unsigned n, double a, double b)
 {
-    Empty();
+    // Made aside, then put in place of the map's content: should an
+    // allocation fail, the map is left as it was.
     std::vector<double> comp(NDim, 0.0);
-    CreateUniformVCFromComp(0, comp.data(), n, a, b);
+    auto made = make_grid(0, comp.data(), NDim, NCDim, n, a, b);
+    std::vector<VectCode*> grid;
+    append_all(grid, made);
+    Empty();
+    VectCodes.swap(grid);
 }
 
 void Kohonen::CreateUniformVCFromComp(unsigned k, double* comp, unsigned n, double a, double b)
 {
-    const double start = comp[k];
-    for (unsigned t = 0; t < n; ++t) {
-        comp[k] = start + t;
-        if (k + 1 < NDim) {
-            CreateUniformVCFromComp(k + 1, comp, n, a, b);
-            continue;
-        }
-        auto v = std::make_unique<VectCode>();
-        v->Coord.assign(comp, comp + NDim);
-        v->Vect.resize(NCDim);
-        for (double& component : v->Vect)
-            component = a + ran1() * (b - a);
-        VectCodes.push_back(v.get());
-        v.release();
-    }
-    comp[k] = start;
+    auto made = make_grid(k, comp, NDim, NCDim, n, a, b);
+    append_all(VectCodes, made);
 }
 
 namespace {
 
 // SqVectDist and MapDist themselves, which the searches and the learning
 // step call here rather than through the library's exported symbols.
-double vector_distance(const std::vector<double>& p, const std::vector<double>& q)
+void check_sizes(const std::vector<double>& p, const std::vector<double>& q)
 {
     if (p.size() != q.size())
         map_fatal("Kohonen::VectDist : tailles de vecteurs incompatibles\n");
+}
+
+double vector_distance(const std::vector<double>& p, const std::vector<double>& q)
+{
+    check_sizes(p, q);
     return squared_distance(p.data(), q.data(), p.size());
 }
 
-double map_distance(const VectCode& v, const VectCode& w)
+void check_coordinates(const VectCode& v, const VectCode& w)
 {
     const std::size_t n = v.Coord.size();
     if (n == 0 || n != w.Coord.size())
         map_fatal("Kohonen::MapDist : pas le bon nb de coordonnees.\n");
-    return squared_distance(v.Coord.data(), w.Coord.data(), n);
+}
+
+double map_distance(const VectCode& v, const VectCode& w)
+{
+    check_coordinates(v, w);
+    return squared_distance(v.Coord.data(), w.Coord.data(), v.Coord.size());
+}
+
+// Calls seen(i, d) with the squared distance d between `from` and the
+// values `field` (components or coordinates) of every code vector i, in
+// order, measured side by side a chunk at a time; values of another size
+// than from are fatal when their turn comes, as vector_distance makes them.
+template <class Seen>
+void each_distance(const std::vector<VectCode*>& codes, std::vector<double> VectCode::*field,
+                   const std::vector<double>& from, Seen seen)
+{
+    constexpr std::size_t chunk = 16 * side_by_side;
+    const std::size_t count = codes.size();
+    std::size_t i = 0;
+    while (count - i >= side_by_side) {
+        const std::size_t measured = std::min(chunk, (count - i) / side_by_side * side_by_side);
+        const double* v[chunk];
+        for (std::size_t k = 0; k < measured; ++k) {
+            const std::vector<double>& values = codes[i + k]->*field;
+            check_sizes(from, values);
+            v[k] = values.data();
+        }
+        double d[chunk];
+        squared_distances(from.data(), v, measured, from.size(), d);
+        for (std::size_t k = 0; k < measured; ++k)
+            seen(i + k, d[k]);
+        i += measured;
+    }
+    for (; i < count; ++i)
+        seen(i, vector_distance(from, codes[i]->*field));
 }
 
 }  // namespace
@@ -255,18 +354,16 @@ VectCode* Kohonen::FindWinner(const std::vector<double>* x)
         WinnerDist = 0.0;
         return nullptr;
     }
-    const std::size_t count = VectCodes.size();
-    double best;
+    double best = 0.0;
     std::size_t best_index = 0;
     with_simd([&] {
-        best = vector_distance(*x, VectCodes[0]->Vect);
-        for (std::size_t i = 1; i < count; ++i) {
-            const double d = vector_distance(*x, VectCodes[i]->Vect);
-            if (d < best) {
+        // The first code vector's distance is the first best, whatever it is.
+        each_distance(VectCodes, &VectCode::Vect, *x, [&](std::size_t i, double d) {
+            if (i == 0 || d < best) {
                 best = d;
                 best_index = i;
             }
-        }
+        });
     });
     Winner = VectCodes[best_index];
     WinnerIndex = static_cast<std::int32_t>(best_index);
@@ -278,9 +375,7 @@ int Kohonen::Density(const std::vector<double>* x) const
 {
     return with_simd([&] {
         int count = 0;
-        for (const VectCode* v : VectCodes)
-            if (vector_distance(*x, v->Vect) <= DensityRay)
-                ++count;
+        each_distance(VectCodes, &VectCode::Vect, *x, [&](std::size_t, double d) { count += d <= DensityRay; });
         return count;
     });
 }
@@ -296,31 +391,31 @@ int Kohonen::Learn(const std::vector<double>* x)
         return 0;
     }
     // The winner search has checked that every code vector has as many
-    // components as x. Every map distance is checked before any code vector
-    // moves, and the search undone when one is refused, so that a fatal
-    // condition reported by a throw leaves the map as it was.
+    // components as x. Every map distance's sizes are checked before any
+    // code vector moves, and the search undone when one is refused, so that
+    // a fatal condition reported by a throw leaves the map as it was.
     try {
         for (const VectCode* v : VectCodes)
-            map_distance(*v, *winner);
+            check_coordinates(*v, *winner);
     } catch (const fatal_error&) {
         Winner = previous_winner;
         WinnerIndex = previous_index;
         WinnerDist = previous_dist;
         throw;
     }
-    const std::size_t n_coord = winner->Coord.size();
     const double* input = x->data();
     const std::size_t n = x->size();
     with_simd([&] {
-        for (VectCode* v : VectCodes) {
-            const double d = squared_distance(v->Coord.data(), winner->Coord.data(), n_coord);
+        // Only components move, so the map distances measured side by side
+        // are those each code vector has when its turn comes.
+        each_distance(VectCodes, &VectCode::Coord, winner->Coord, [&](std::size_t i, double d) {
             if (d < LearnRay) {
                 const double factor = DistFact(d);
-                double* component = v->Vect.data();
+                double* component = VectCodes[i]->Vect.data();
                 for (std::size_t j = 0; j < n; ++j)
                     component[j] += factor * (input[j] - component[j]);
             }
-        }
+        });
     });
     return WinnerIndex;
 }
