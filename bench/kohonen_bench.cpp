@@ -1,6 +1,7 @@
 // Learning steps and winner searches of a 20 x 20 map of 16-component code
-// vectors, beside the reference loop (in both flavours) on the same code
-// vectors and inputs.
+// vectors, beside the reference loops (in both flavours) on the same code
+// vectors and inputs: one code vector after the other in rows, and side by
+// side in a matrix stored by columns.
 #include "kohonen_reference.h"
 #include "level.h"
 #include "names.h"
@@ -39,16 +40,18 @@ Kohonen make_map()
     return map;
 }
 
-template <flavour F>
-kohonen_reference<F> reference_of(const Kohonen& map)
+// A reference (Reference<F>) on copies of the map's coordinates and
+// components, rows by code vector.
+template <class Reference>
+Reference reference_of(const Kohonen& map)
 {
     std::vector<double> coords, vects;
     for (const VectCode* v : map.VectCodes) {
         coords.insert(coords.end(), v->Coord.begin(), v->Coord.end());
         vects.insert(vects.end(), v->Vect.begin(), v->Vect.end());
     }
-    return kohonen_reference<F>(static_cast<int>(map.NDim), static_cast<int>(map.NCDim),
-                             std::move(coords), std::move(vects), map.LearnRay, map.LearnFactor);
+    return Reference(static_cast<int>(map.NDim), static_cast<int>(map.NCDim), std::move(coords),
+                     std::move(vects), map.LearnRay, map.LearnFactor);
 }
 
 void learn(benchmark::State& state)
@@ -60,11 +63,11 @@ void learn(benchmark::State& state)
     set_rate(state, names::steps, 1);
 }
 
-template <flavour F>
+template <class Reference>
 void learn_reference(benchmark::State& state)
 {
     const auto samples = make_samples();
-    kohonen_reference<F> map = reference_of<F>(make_map());
+    Reference map = reference_of<Reference>(make_map());
     unsigned i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(map.learn(samples[i++ % n_samples].data()));
     set_rate(state, names::steps, 1);
@@ -79,11 +82,11 @@ void find_winner(benchmark::State& state)
     set_rate(state, names::steps, 1);
 }
 
-template <flavour F>
+template <class Reference>
 void find_winner_reference(benchmark::State& state)
 {
     const auto samples = make_samples();
-    const kohonen_reference<F> map = reference_of<F>(make_map());
+    const Reference map = reference_of<Reference>(make_map());
     unsigned i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(map.find_winner(samples[i++ % n_samples].data()));
@@ -92,11 +95,19 @@ void find_winner_reference(benchmark::State& state)
 
 BENCHMARK(learn)->Name(names::kohonen_learn);
 BENCHMARK(at_baseline_level<learn>)->Name(names::kohonen_learn_baseline);
-BENCHMARK(learn_reference<flavour::baseline>)->Name(names::kohonen_learn_ref);
-BENCHMARK(learn_reference<flavour::native>)->Name(names::kohonen_learn_native);
+using rows = kohonen_reference<flavour::baseline>;
+using rows_native = kohonen_reference<flavour::native>;
+using columns = kohonen_matrix_reference<flavour::baseline>;
+using columns_native = kohonen_matrix_reference<flavour::native>;
+
+BENCHMARK(learn_reference<rows>)->Name(names::kohonen_learn_ref);
+BENCHMARK(learn_reference<rows_native>)->Name(names::kohonen_learn_native);
+BENCHMARK(learn_reference<columns>)->Name(names::kohonen_learn_matrix);
+BENCHMARK(learn_reference<columns_native>)->Name(names::kohonen_learn_matrix_native);
 BENCHMARK(find_winner)->Name(names::kohonen_winner);
-BENCHMARK(find_winner_reference<flavour::baseline>)->Name(names::kohonen_winner_ref);
-BENCHMARK(find_winner_reference<flavour::native>)->Name(names::kohonen_winner_native);
+BENCHMARK(find_winner_reference<rows>)->Name(names::kohonen_winner_ref);
+BENCHMARK(find_winner_reference<rows_native>)->Name(names::kohonen_winner_native);
+BENCHMARK(find_winner_reference<columns_native>)->Name(names::kohonen_winner_matrix_native);
 
 }  // namespace
 

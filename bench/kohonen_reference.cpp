@@ -3,5 +3,6 @@
 namespace bench {
 
 template class kohonen_reference<flavour::baseline>;
+template class kohonen_matrix_reference<flavour::baseline>;
 
 }  // namespace bench

@@ -32,6 +32,15 @@ constexpr const char* mlp_batch_baseline = "perceptron/batch/mlp/baseline_level"
 constexpr const char* mlp_batch_4 = "perceptron/batch/mlp_4_threads";
 constexpr const char* mlp_batch_4_timed = "perceptron/batch/mlp_4_threads/real_time";
 constexpr const char* fann_forward = "perceptron/forward/fann";
+// The same with the library's arrays placed 16 bytes past a 64-byte
+// boundary instead of on it: what the placement is worth.
+constexpr const char* mlp_train_misaligned = "perceptron/train/mlp/misaligned";
+constexpr const char* mlp_batch_misaligned = "perceptron/batch/mlp/misaligned";
+// prop_all of the first 32 patterns, on one thread and on four.
+constexpr const char* mlp_batch_32 = "perceptron/batch/mlp_32_patterns";
+constexpr const char* mlp_batch_32_4 = "perceptron/batch/mlp_32_patterns_4_threads";
+constexpr const char* mlp_batch_32_4_timed =
+    "perceptron/batch/mlp_32_patterns_4_threads/real_time";
 // The same perceptron with tanh hidden units and identity outputs.
 constexpr const char* mlp_train_tanh = "perceptron/train/mlp_tanh_identity";
 constexpr const char* mlp_forward_tanh = "perceptron/forward/mlp_tanh_identity";
@@ -52,9 +61,14 @@ constexpr const char* kohonen_learn = "kohonen/learn";
 constexpr const char* kohonen_learn_baseline = "kohonen/learn/baseline_level";
 constexpr const char* kohonen_learn_ref = "kohonen/learn/reference";
 constexpr const char* kohonen_learn_native = "kohonen/learn/reference/native";
+// The reference on a matrix stored by columns, code vectors side by side.
+constexpr const char* kohonen_learn_matrix = "kohonen/learn/matrix_reference";
+constexpr const char* kohonen_learn_matrix_native = "kohonen/learn/matrix_reference/native";
 constexpr const char* kohonen_winner = "kohonen/find_winner";
 constexpr const char* kohonen_winner_ref = "kohonen/find_winner/reference";
 constexpr const char* kohonen_winner_native = "kohonen/find_winner/reference/native";
+constexpr const char* kohonen_winner_matrix_native =
+    "kohonen/find_winner/matrix_reference/native";
 
 constexpr const char* gauss_learn = "gauss/learn_all";
 constexpr const char* gauss_learn_baseline = "gauss/learn_all/baseline_level";

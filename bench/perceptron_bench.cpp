@@ -2,6 +2,7 @@
 // the layered perceptron and by the generic network on the same weights and
 // patterns.
 #include "level.h"
+#include "misaligned.h"
 #include "names.h"
 #include "perceptron_case.h"
 #include "rate.h"
@@ -65,15 +66,17 @@ void forward(benchmark::State& state)
     set_rate(state, names::evaluations, 1e-6 * n_links * n_patterns);
 }
 
-// prop_all over the whole base per iteration, on `threads` threads.
-void evaluate(benchmark::State& state, int threads, functions f = functions::logistic)
+// prop_all over the first `patterns` patterns per iteration, on `threads`
+// threads.
+void evaluate(benchmark::State& state, int threads, int patterns,
+              functions f = functions::logistic)
 {
     const perceptron_case& c = shared_case();
     ruzoduvuz::mlp<double, double> n("bench", 3, layer_sizes());
     set_weights(n, c);
     give(n, f);
-    const ruzoduvuz::pat<double> base = make_base(c);
-    std::vector<double> out(std::size_t(n_patterns) * n_outputs);
+    const ruzoduvuz::pat<double> base = make_base(c, patterns);
+    std::vector<double> out(std::size_t(patterns) * n_outputs);
     for (auto _ : state) {
         if (n.prop_all(base, out.data(), threads) != 0) {
             state.SkipWithError("prop_all refused the base");
@@ -81,12 +84,12 @@ void evaluate(benchmark::State& state, int threads, functions f = functions::log
         }
         benchmark::DoNotOptimize(out.data());
     }
-    set_rate(state, names::evaluations, 1e-6 * n_links * n_patterns);
+    set_rate(state, names::evaluations, 1e-6 * n_links * patterns);
 }
 
 void evaluate_on_one_thread(benchmark::State& state)
 {
-    evaluate(state, 1);
+    evaluate(state, 1, n_patterns);
 }
 
 using perceptron = ruzoduvuz::mlp<double, double>;
@@ -102,7 +105,9 @@ BENCHMARK(at_baseline_level<forward<perceptron>>)
     ->Name(names::mlp_forward_baseline)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(forward<network>)->Name(names::net_forward)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(evaluate, one, 1)->Name(names::mlp_batch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(evaluate, one, 1, n_patterns)
+    ->Name(names::mlp_batch)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(at_baseline_level<evaluate_on_one_thread>)
     ->Name(names::mlp_batch_baseline)
     ->Unit(benchmark::kMillisecond);
@@ -112,12 +117,23 @@ BENCHMARK(train<perceptron, functions::tanh_identity>)
 BENCHMARK(forward<perceptron, functions::tanh_identity>)
     ->Name(names::mlp_forward_tanh)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(evaluate, tanh_identity, 1, functions::tanh_identity)
+BENCHMARK_CAPTURE(evaluate, tanh_identity, 1, n_patterns, functions::tanh_identity)
     ->Name(names::mlp_batch_tanh)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(evaluate, four, 4)
+BENCHMARK_CAPTURE(evaluate, four, 4, n_patterns)
     ->Name(names::mlp_batch_4)
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(evaluate, few, 1, 32)->Name(names::mlp_batch_32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(evaluate, few_on_four, 4, 32)
+    ->Name(names::mlp_batch_32_4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(with_misaligned_arrays<train<perceptron>>)
+    ->Name(names::mlp_train_misaligned)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(with_misaligned_arrays<evaluate_on_one_thread>)
+    ->Name(names::mlp_batch_misaligned)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

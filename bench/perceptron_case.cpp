@@ -48,10 +48,10 @@ int* layer_sizes()
     return sizes;
 }
 
-ruzoduvuz::pat<double> make_base(const perceptron_case& c)
+ruzoduvuz::pat<double> make_base(const perceptron_case& c, int patterns)
 {
-    ruzoduvuz::pat<double> base("bench", n_patterns, n_inputs, n_outputs);
-    for (int p = 0; p < n_patterns; ++p) {
+    ruzoduvuz::pat<double> base("bench", patterns, n_inputs, n_outputs);
+    for (int p = 0; p < patterns; ++p) {
         std::copy_n(&c.inputs[p * n_inputs], n_inputs, base.vi()[p]);
         std::copy_n(&c.targets[p * n_outputs], n_outputs, base.vo()[p]);
     }

@@ -35,8 +35,8 @@ const perceptron_case& shared_case();
 // The layer sizes, as pmc() takes them.
 int* layer_sizes();
 
-// The patterns as a pattern base.
-ruzoduvuz::pat<double> make_base(const perceptron_case& c);
+// The first `patterns` patterns as a pattern base.
+ruzoduvuz::pat<double> make_base(const perceptron_case& c, int patterns = n_patterns);
 
 // Copies the weights and biases of c into a network built by pmc() with
 // layer_sizes() (a perceptron or a generic network).

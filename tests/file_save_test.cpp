@@ -15,6 +15,7 @@
 #include <ruzoduvuz/pat.h>
 
 #include "files.h"
+#include "util/atomic_file.h"
 
 #include <grp.h>
 #include <signal.h>
@@ -96,6 +97,7 @@ bool save_pat_exact(const std::string& file, bool large)
 bool save_map(const std::string& file, bool large)
 {
     Kohonen map(2, 3);
+    map.AddVectCode(new VectCode{{0, 1}, {0.5, 0.25, 0.125}, 3});
     map.UserData.assign(large ? 1000 : 2, 0.1234567);
     return map.Save(file.c_str()) == 1;
 }
@@ -539,6 +541,150 @@ TEST_F(FileSave, NewFileFollowsTheUmask)
         EXPECT_EQ(st.st_mode & 07777, 0640u);
     }
     umask(previous);
+}
+
+// While a replaced file's new content is written, its temporary file is
+// readable by its writer alone; it takes the file's mode once written.
+TEST_F(FileSave, TemporaryFileIsPrivateUntilWritten)
+{
+    for (const mode_t mode : {0644, 0604, 0664}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        const std::string file = path("shared.net");
+        std::ofstream(file) << "old";
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        ruzoduvuz::atomic_file out(file.c_str());
+        ASSERT_TRUE(out.is_open());
+        out.stream() << "new content";
+        out.stream().flush();
+        int temporaries = 0;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+            if (e.path().filename().string()[0] != '.')
+                continue;
+            ++temporaries;
+            struct stat st;
+            ASSERT_EQ(stat(e.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+        }
+        EXPECT_EQ(temporaries, 1);
+        ASSERT_TRUE(out.commit());
+        struct stat st;
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(read_file(file), "new content");
+    }
+}
+
+// Other users for the cases of ownership; the tests that need them run as
+// root only.
+const uid_t owner_uid = 1001;
+const uid_t saver_uid = 1002;
+const gid_t shared_gid = 2000;
+
+// A folder under /tmp that other users may reach, removed with its content
+// when the test ends.
+struct shared_folder {
+    explicit shared_folder(mode_t mode)
+    {
+        char pattern[] = "/tmp/ruzoduvuz_file_save_XXXXXX";
+        EXPECT_NE(mkdtemp(pattern), nullptr);
+        path = pattern;
+        EXPECT_EQ(chmod(pattern, mode), 0);
+    }
+    ~shared_folder() { fs::remove_all(path); }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
+
+// In a child: becomes user uid, of the group of the same number, and a
+// member of the group other too.
+bool become(uid_t uid, gid_t other)
+{
+    const gid_t groups[] = {uid, other};
+    return setgroups(2, groups) == 0 && setgid(uid) == 0 && setuid(uid) == 0;
+}
+
+// A member of a file's group who replaces it cannot give the new file to its
+// owner, but keeps the group, as it may set it.
+TEST_F(FileSave, GroupMemberKeepsTheFileGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as other users";
+    for (const family& f : families) {
+        SCOPED_TRACE(f.name);
+        const shared_folder folder(0777);
+        const std::string file = folder / f.file;
+        std::ofstream(file) << "old";
+        ASSERT_EQ(chown(file.c_str(), owner_uid, shared_gid), 0);
+        ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+        EXPECT_EQ(in_child([&] {
+                      if (!become(saver_uid, shared_gid))
+                          return 99;
+                      messages quiet;
+                      return f.save(file, false) ? 0 : 1;
+                  }),
+                  0);
+        struct stat st;
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, saver_uid);
+        EXPECT_EQ(st.st_gid, shared_gid);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(read_file(file), saved_bytes(f, dir.string(), false));
+    }
+}
+
+// In a sticky folder that every user may write (/tmp), a link is followed
+// only when it belongs to the saver or to the folder's owner, as the kernel
+// follows links there: a root process never overwrites, or makes, the file
+// that a link planted by another user names.
+TEST_F(FileSave, LinksPlantedInSharedStickyFoldersAreNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as other users";
+    for (const family& f : families) {
+        SCOPED_TRACE(f.name);
+        const std::string ext = adds_extension(f) ? ".koh" : "";
+        const std::string precious = path(std::string("precious_") + f.file);
+        const std::string made = path(std::string("made_") + f.file);
+        std::ofstream(precious) << "precious";
+        const shared_folder sticky(01777);
+        const std::string planted = sticky / ("planted" + ext);
+        const std::string dangling = sticky / ("dangling" + ext);
+        ASSERT_EQ(in_child([&] {
+                      if (!become(owner_uid, owner_uid))
+                          return 99;
+                      return symlink(precious.c_str(), planted.c_str()) == 0 &&
+                                     symlink(made.c_str(), dangling.c_str()) == 0
+                                 ? 0
+                                 : 1;
+                  }),
+                  0);
+        for (const std::string& link : {planted, dangling}) {
+            messages m;
+            EXPECT_FALSE(f.save(link, false));
+            EXPECT_EQ(m.of(f), f.open_failed(link, std::strerror(EACCES)));
+        }
+        EXPECT_EQ(read_file(precious), "precious");
+        EXPECT_FALSE(fs::exists(made));
+        EXPECT_TRUE(fs::is_symlink(planted));
+
+        const std::string expected = saved_bytes(f, dir.string(), false);
+        // The saver's own link is followed.
+        const std::string own = sticky / ("own" + ext);
+        ASSERT_EQ(symlink(made.c_str(), own.c_str()), 0);
+        {
+            messages quiet;
+            EXPECT_TRUE(f.save(own, false));
+        }
+        EXPECT_EQ(read_file(made), expected);
+        // So is the link of the folder's owner.
+        ASSERT_EQ(chown(sticky.path.c_str(), owner_uid, owner_uid), 0);
+        {
+            messages quiet;
+            EXPECT_TRUE(f.save(planted, false));
+        }
+        EXPECT_EQ(read_file(precious), expected);
+        fs::remove(made);
+    }
 }
 
 // A named pipe is written in place: the reader gets the bytes of the file.

@@ -131,23 +131,25 @@ TEST(KohonenReader, CrlfLineEndsBetweenUserValuesAndCodeVectors)
 
 TEST(KohonenReader, StopsAtTheEndOfTheStreamWhateverTheCounts)
 {
-    // Counts far beyond what the text holds cost neither memory nor time.
+    // Counts far beyond what the text holds cost neither memory nor time;
+    // the text is refused whole, as values at its end are missing.
     bool good = true;
     const Kohonen many_values =
         read_map(map_text("1", "2", "2", "5", "4000000000") + "1 2\n", &good);
     EXPECT_FALSE(good);
-    EXPECT_EQ(many_values.UserData, (Values{1, 2}));
-    EXPECT_EQ(many_values.VectCodes.size(), 2u);
+    EXPECT_TRUE(many_values.UserData.empty());
+    EXPECT_TRUE(many_values.VectCodes.empty());
+    EXPECT_EQ(many_values.NDim, 3u);
 
-    // The last code vector, cut short, is refused by AddVectCode.
     cerr_capture err;
     const Kohonen many_components = read_map(
         "Kohonen :\nNDim : 1\tNCDim : 4000000000\tNVCode : 1\tLearnRay : 5\t"
         "LearnFactor : 1\tDensityRay : 5\tUserData : 0\nClass : 0\tCoord : 0\tVect : 1\t2\t\n",
         &good);
-    EXPECT_EQ(err.str(), "Kohonen::AddvectCode : les dimensions ne collent pas\n");
+    EXPECT_EQ(err.str(), "");
     EXPECT_FALSE(good);
     EXPECT_TRUE(many_components.VectCodes.empty());
+    EXPECT_EQ(many_components.NCDim, 3u);
 }
 
 struct FatalCase {
@@ -255,6 +257,39 @@ TEST_F(KohonenFiles, SavedMapLoadsBackToSixSignificantDigits)
     EXPECT_EQ(loaded.LearnFactor, 0.0123457);
     EXPECT_EQ(loaded.DensityRay, 7.0);
     EXPECT_EQ(loaded.UserData, (Values{0.123457, 3}));
+}
+
+TEST_F(KohonenFiles, ExactSaveLoadsBackEveryBit)
+{
+    Kohonen map(2, 3);
+    map.AddVectCode(code_vector({0.1, 1.0 / 3}, {1.23456789, -0.000987654321, 1e-300}, 4));
+    map.AddVectCode(code_vector({1, 0}, {98765.4321, 0.1 + 0.2, -5e-324}, -1));
+    map.LearnRay = 2.345678912;
+    map.LearnFactor = 0.0123456789;
+    map.DensityRay = 1.0 / 7;
+    map.UserData = {0.1234567891, 3};
+    ASSERT_EQ(map.Save(path("map").c_str(), true), 1);
+    // Every value that fits in ten characters keeps the width of the 6-digit form.
+    const std::string text = read_file(path("map.koh"));
+    EXPECT_NE(text.find("Coord :        0.1\t0.3333333333333333\t"), std::string::npos) << text;
+
+    Kohonen loaded(1, 1);
+    ASSERT_EQ(loaded.Load(path("map").c_str()), 1);
+    ASSERT_EQ(loaded.VectCodes.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(loaded.VectCodes[k]->Coord, map.VectCodes[k]->Coord) << k;
+        EXPECT_EQ(loaded.VectCodes[k]->Vect, map.VectCodes[k]->Vect) << k;
+        EXPECT_EQ(loaded.VectCodes[k]->Class, map.VectCodes[k]->Class) << k;
+    }
+    EXPECT_EQ(loaded.LearnRay, map.LearnRay);
+    EXPECT_EQ(loaded.LearnFactor, map.LearnFactor);
+    EXPECT_EQ(loaded.DensityRay, map.DensityRay);
+    EXPECT_EQ(loaded.UserData, map.UserData);
+
+    // Without exact, the 6-digit file of Save(name).
+    ASSERT_EQ(map.Save(path("six").c_str(), false), 1);
+    ASSERT_EQ(map.Save(path("plain").c_str()), 1);
+    EXPECT_EQ(read_file(path("six.koh")), read_file(path("plain.koh")));
 }
 
 TEST_F(KohonenFiles, NamesGetTheExtensionUnlessTheyEndWithIt)

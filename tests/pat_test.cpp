@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -637,15 +638,73 @@ TEST_F(PatFiles, SimulatorClassFileSavesWithItsNames)
     EXPECT_NE(read_file(file).find("No. of classes : 2\n"), std::string::npos);
 }
 
-TEST_F(PatFiles, PatternWithoutClassNameIsNotSaved)
+// A pattern left without a class in a base whose other patterns have one
+// (as set_class_name, set_np and += leave them) is written with the
+// placeholder class, which reads back as no class.
+TEST_F(PatFiles, PatternWithoutClassNameIsSavedWithThePlaceholder)
 {
     const std::string file = path("unnamed.pat");
+    const std::string again = path("again.pat");
     pat<double> base = xor_base();
     cout_capture out;
     base.set_class_name(1, "b");
-    EXPECT_EQ(base.save(file.c_str()), 1);
-    EXPECT_EQ(out.str(), "Exemple 0 sans classe : ecriture de " + file + " impossible.\n");
-    EXPECT_FALSE(fs::exists(file));
+    ASSERT_EQ(base.save(file.c_str()), 0);
+    const std::string text = read_file(file);
+    EXPECT_NE(text.find("No. of classes : 2\n"), std::string::npos);
+    EXPECT_NE(text.find("# Class:\n<sans classe>\n# Input pattern no. 2 :\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("# Class:\nb\n"), std::string::npos);
+    pat<double> loaded(file.c_str());
+    EXPECT_EQ(class_names(loaded), (std::vector<std::string>{"", "b"}));
+    ASSERT_EQ(loaded.save(again.c_str()), 0);
+    EXPECT_EQ(read_file(again), text);
+}
+
+// What the reader gives as a class name, set_class_name takes, and save
+// writes so that it reads back: a name that begins with "#" (from a line
+// with blanks before it) is written behind a blank, not as a comment.
+TEST_F(PatFiles, ClassNamesTheReaderGivesRoundTrip)
+{
+    const std::string file = path("hash.pat");
+    const std::string again = path("again.pat");
+    write_file(file, "SNNS pattern definition file V4.2\n"
+                     "No. of patterns : 2\nNo. of input units : 1\nNo. of output units : 1\n"
+                     "No. of classes : 2\n\n"
+                     "0\n1\n  #first\n1\n0\n# Class:\n\t#2 x\r\n");
+    cout_capture out;
+    pat<double> loaded(file.c_str());
+    ASSERT_TRUE(loaded.has_classes()) << out.str();
+    EXPECT_EQ(class_names(loaded), (std::vector<std::string>{"#first", "#2 x"}));
+    ASSERT_EQ(loaded.save(again.c_str()), 0);
+    EXPECT_NE(read_file(again).find("# Class:\n #first\n"), std::string::npos);
+    pat<double> reread(again.c_str());
+    EXPECT_EQ(class_names(reread), class_names(loaded));
+    EXPECT_EQ(inputs(reread), (values{0, 1}));
+
+    pat<double> base = xor_base();
+    base.set_class_name(0, "#first");
+    base.set_class_name(1, "#2 x");
+    EXPECT_EQ(class_names(base), class_names(loaded));
+}
+
+// The reader takes numbers only: a base holding a value that is not finite
+// is not written.
+TEST_F(PatFiles, NonFiniteValuesAreNotSaved)
+{
+    const double bad[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+    for (const bool output : {false, true})
+        for (const double v : bad) {
+            const std::string file = path("bad.pat");
+            pat<double> base = xor_base();
+            (output ? base.vo() : base.vi())[1][0] = v;
+            for (const bool exact : {false, true}) {
+                cout_capture out;
+                EXPECT_EQ(base.save(file.c_str(), exact), 1);
+                EXPECT_EQ(out.str(), "Valeur non finie dans l'exemple 1 : ecriture de " + file +
+                                         " impossible.\n");
+                EXPECT_FALSE(fs::exists(file));
+            }
+        }
 }
 
 TEST(PatClasses, BaseWithoutClassesHasNoNames)
@@ -691,7 +750,7 @@ TEST(PatClasses, NamesTheReaderCannotGiveBackAreRefused)
         {-1, "a", "Pas d'exemple -1.\n"},
         {0, nullptr, "Nom de classe invalide pour l'exemple 0.\n"},
         {0, "", "Nom de classe invalide pour l'exemple 0.\n"},
-        {0, "#a", "Nom de classe invalide pour l'exemple 0.\n"},
+        {0, "<sans classe>", "Nom de classe invalide pour l'exemple 0.\n"},
         {0, " a", "Nom de classe invalide pour l'exemple 0.\n"},
         {0, "a\t", "Nom de classe invalide pour l'exemple 0.\n"},
         {0, "a\nb", "Nom de classe invalide pour l'exemple 0.\n"},

@@ -122,6 +122,7 @@ const family families[] = {
     {"map", "f.koh",
      [](const std::string& file) {
          Kohonen map(2, 3);
+         map.AddVectCode(new VectCode{{0, 1}, {0.5, 0.25, 0.125}, 0});
          map.UserData.assign(4, 0.5);
          return map.Save(file.c_str()) == 1;
      }},

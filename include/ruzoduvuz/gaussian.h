@@ -6,8 +6,9 @@
 namespace ruzoduvuz {
 
 /// The fields are public so that callers read and write centres and widths
-/// directly. center and sigma are both present (allocated by init, owned by the
-/// kernel) or both null; a kernel without arrays has dim 0. When present,
+/// directly. center and sigma are both present (allocated by init on a 64-byte
+/// boundary, owned and released by the kernel: never replace them with arrays
+/// of another origin) or both null; a kernel without arrays has dim 0. When present,
 /// center holds dim values and sigma 1 (singleSigma) or dim values. Freshly
 /// allocated arrays are not filled: the caller or a random initialiser does it.
 class Gaussian {

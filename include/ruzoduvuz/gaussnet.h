@@ -170,7 +170,8 @@ public:
 };
 
 /// Writes net in the Gaussian network file format (see GaussNet::save); the
-/// stream's own format flags do not matter.
+/// stream's own format flags and locale do not matter (numbers as in the
+/// classic "C" locale), for reading too.
 std::ostream& operator<<(std::ostream& os, const GaussNet& net);
 /// Reads one network in that format into net. A malformed or cut text sets
 /// failbit and leaves net unchanged; it never allocates more than the text

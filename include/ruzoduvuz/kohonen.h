@@ -108,9 +108,19 @@ public:
 
     /// The map file: the name gets ".koh" unless it already ends with its
     /// first ".koh". Save: 1, or 0 with a message when the file cannot be
-    /// created. Load: replaces the content with operator>>, 1; 0 with a
-    /// message and the map unchanged when the file cannot be opened.
+    /// created or Load could not read it back ("Kohonen::Save : <reason>,
+    /// ecriture de <file> impossible.", nothing written): a map without code
+    /// vectors, a learning parameter that is not a positive number, a code
+    /// vector of other sizes than NDim and NCDim, a value that is not finite.
+    /// Load: replaces the content with operator>>, 1; 0 with a message and
+    /// the map unchanged when the file cannot be opened, or when values at
+    /// its end cannot be read (a file cut in its last code vector).
+    /// Format errors before that are fatal.
     int Save(const char* name) const;
+    /// Save(name) when exact is false; when true, every real is written in the
+    /// shortest text that reads back to the same value, so that the map
+    /// loaded back holds the same bits.
+    int Save(const char* name, bool exact) const;
     int Load(const char* name);
 
     /// Dumps on standard output: "Coord:", the coordinates, "\tVect:" and the
@@ -128,11 +138,15 @@ private:
     bool fits(const VectCode& v) const;
 };
 
-/// Writes map in the text format of map files; returns os.
+/// Writes map in the text format of map files, whatever it holds (Save
+/// refuses what the reader would not take); returns os. Both operators
+/// write and read numbers in the classic "C" locale whatever the stream's own,
+/// which the stream gets back afterwards.
 std::ostream& operator<<(std::ostream& os, const Kohonen& map);
 /// Replaces map's content with the map read from is (headings found with
-/// ReadLabel); returns is, failed when values at the end could not be read.
-/// A missing heading or a refused header value is fatal. The file is read
+/// ReadLabel); returns is. When values at the end cannot be read (the
+/// stream fails in the last code vector or the user values), is is left
+/// failed and map as it was. A missing heading or a refused header value is fatal. The file is read
 /// into a fresh map first, so that a thrown fatal_error, or an exception
 /// thrown while reading (std::bad_alloc, which reaches the caller), leaves map
 /// as it was.

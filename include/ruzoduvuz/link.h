@@ -8,6 +8,13 @@
 
 namespace ruzoduvuz {
 
+namespace detail {
+/// Releases an element array, which the library places on a 64-byte boundary.
+struct aligned_release {
+    void operator()(void* array) const noexcept;
+};
+}  // namespace detail
+
 /// Owns an array of exactly nl() link elements (none when nl() is 0). Elements
 /// added one by one stay in strictly ascending order of origin.
 template <class T>
@@ -35,8 +42,8 @@ public:
 
     int ta() const { return ta_; }
     int nl() const { return nl_; }
-    /// The element array itself (null when empty); callers may change
-    /// elements in place.
+    /// The element array itself (null when empty), starting on a 64-byte
+    /// boundary; callers may change elements in place.
     lelm<T>* le() const { return le_.get(); }
 
     /// Inserts a link from org before the first element whose origin is not
@@ -60,7 +67,7 @@ public:
 private:
     int ta_;
     int nl_;
-    std::unique_ptr<lelm<T>[]> le_;
+    std::unique_ptr<lelm<T>[], detail::aligned_release> le_;
 };
 
 extern template class neur_link<double>;

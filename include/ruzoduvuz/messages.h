@@ -33,11 +33,20 @@ enum class fatal_action { exit_process, throw_error };
 /// Chooses the action of every later fatal condition, in every thread.
 void set_fatal_action(fatal_action action);
 
+/// Why the calling thread's last load from a file name (net, mlp and pat
+/// load(file), Kohonen::Load, GaussNet::load) could not read its file: the
+/// system's error number (ENOENT, EACCES, EISDIR for a folder, ...), or 0
+/// when the file was opened and read, whatever the load made of its content.
+/// Tells a file that cannot be read from a refused one without opening it
+/// again.
+int last_load_error();
+
 }  // namespace ruzoduvuz
 
 #ifndef RUZODUVUZ_NO_GLOBAL_NAMES
 using ruzoduvuz::fatal_action;
 using ruzoduvuz::fatal_error;
+using ruzoduvuz::last_load_error;
 using ruzoduvuz::set_fatal_action;
 using ruzoduvuz::set_message_streams;
 #endif

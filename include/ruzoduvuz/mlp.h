@@ -82,8 +82,12 @@ public:
     /// standard output when verbose. *err (when not null) gets the summed
     /// absolute output error |t - o| of every presentation of every cycle,
     /// each taken before its gradient step (half the sum of what the steps
-    /// return). 1 with a three-line message, nothing changed, when the widths
-    /// differ from ni() and no(); 1 at once when a presentation is refused.
+    /// return). Each unit steps with its own derivative; softmax outputs
+    /// (Act_SoftmaxNorm) take t - o as their error term (cross-entropy), the
+    /// others 2 (t - o). 1 with a three-line message, nothing changed, when
+    /// the widths differ from ni() and no(); 1, nothing changed, with
+    /// net::backprop's messages for functions not computed or not trainable;
+    /// 1 at once when a presentation is refused.
     int backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err) override;
     /// The same training, calling on_cycle(c, e) after each cycle c (counted
     /// from 0) with e, that cycle's share of *err; training ends after the
@@ -101,8 +105,11 @@ public:
     /// The outputs of the output units (in unit order) for every pattern of p,
     /// row by row into out (np() x no() values): row i is what prop(p, i)
     /// gives on the network as it stands, to the bit, for any number of
-    /// threads (below 1 counts as 1); the network is left unchanged. Refused
-    /// (1) with prop's message when the input widths differ.
+    /// threads (a bound, as net::prop_all takes it: 0 means as many as pay,
+    /// below 0 counts as 1); the network is left unchanged. Refused (1) with
+    /// prop's message when the input widths differ, as prop() refuses
+    /// functions, and (1, nothing written) when np x no values are more than
+    /// an array can hold.
     int prop_all(const pat<T>& p, T* out, int threads = 1) const;
     /// The same for np input vectors laid out row by row in inputs (np x ni
     /// values), to the bit; out must hold np x no() values. Refused (1,

@@ -56,9 +56,9 @@ public:
     const char* class_name(int i) const;
     /// Names the class of pattern i; on a base without class names every
     /// other pattern gets "". Refused with a message, nothing changed, when i
-    /// is outside 0..np()-1 or the name is null, empty, begins with "#" or a
-    /// blank, ends with a blank or holds a line end (it could not be read
-    /// back from a file).
+    /// is outside 0..np()-1 or the name is null, empty, begins or ends with a
+    /// blank, holds a line end or is "<sans classe>": it could not be read
+    /// back from a file. Every other name is one load() may give.
     void set_class_name(int i, const char* name);
 
     /// Replaces the base by the content of an SNNS pattern file and takes the
@@ -72,14 +72,18 @@ public:
     /// widths and holds no patterns. Headings may pad their keywords with
     /// blanks before the colon; without an output count the base has no() 0;
     /// a file that declares classes gives each pattern the name on the line
-    /// after its vectors. Comment ("#") and empty lines are skipped; a vector
+    /// after its vectors (the placeholder "<sans classe>" gives ""). Comment ("#") and empty lines are skipped; a vector
     /// may run over several lines, the rest of the line of its last value is
     /// ignored; a vector of width 0 is read from no line.
     int load(const char* file);
     /// Writes the base as an SNNS pattern file (values with 6 significant
     /// digits, an empty line for a vector of width 0), V3.2, or V4.2 with the
-    /// class names when the base has them: 0, or 1 when the file cannot be
-    /// opened or a pattern has no class name while others have one.
+    /// class names when the base has them: a name that begins with "#" behind
+    /// a blank, so that it is not read as a comment, and a pattern without a
+    /// class as the class "<sans classe>", which load() reads back as "".
+    /// 0, or 1 when the file cannot be opened or a value is not finite
+    /// ("Valeur non finie dans l'exemple <i> : ecriture de <file>
+    /// impossible.", nothing written).
     int save(const char* file) const;
     /// save(file) when exact is false; when true, every value is written as
     /// the shortest text that reads back to the same value, the lines

@@ -1,5 +1,8 @@
 // Readers of structured text: keyword search, headings, integers and lines.
 // They see blanks and line ends only while the stream's skipws flag is off.
+// A stream whose buffer throws while they read gives their failure result
+// and a bad stream; the exception goes on only when the stream asks for
+// exceptions.
 #ifndef RUZODUVUZ_TEXT_INPUT_H
 #define RUZODUVUZ_TEXT_INPUT_H
 

@@ -8,13 +8,17 @@ shape (n, k), one row per example.
 Errors
 ------
 ValueError
-    A bad argument: an array of the wrong shape, a count out of range.
+    A bad argument: an array of the wrong shape, a count out of range, a
+    value that is not finite.
 TypeError
     An argument of the wrong type (an array that does not hold numbers).
 IndexError
     A pattern or kernel index out of range.
 OSError
-    A file that cannot be read or written.
+    A file that cannot be read or written (from a load, the subclass of the
+    system's reason, such as IsADirectoryError).
+RuntimeError
+    An object in use by another thread.
 FormatError
     A file that does not hold what its format requires (also a ValueError).
 RefusedError

@@ -1,10 +1,15 @@
 // Exception types, captured messages and argument checks of the bindings.
 #include "common.h"
 
+#include <algorithm>
 #include <atomic>
-#include <fstream>
+#include <cmath>
 #include <ostream>
+#include <mutex>
 #include <streambuf>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace ruzoduvuz::python {
 
@@ -97,7 +102,75 @@ void write_to(const char* stream, const std::string& text)
         py::module_::import("sys").attr(stream).attr("write")(latin1(text));
 }
 
+// The holds on every wrapped object in use, by thread and access.
+struct hold {
+    std::thread::id thread;
+    access mode;
+};
+std::mutex holds_mutex;
+std::unordered_map<const void*, std::vector<hold>> holds;
+
+[[noreturn]] void refuse_value(const char* what, double value)
+{
+    throw py::value_error(std::string(what) + " must be finite, not " +
+                          py::repr(py::float_(value)).cast<std::string>());
+}
+
 }  // namespace
+
+in_use::in_use(const void* object, const std::type_info& type, access mode)
+    : object_(object), mode_(mode)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    {
+        std::lock_guard<std::mutex> lock(holds_mutex);
+        std::vector<hold>& held = holds[object];
+        const bool refused = std::any_of(held.begin(), held.end(), [&](const hold& h) {
+            return h.thread != self && (h.mode == access::write || mode == access::write);
+        });
+        if (!refused) {
+            held.push_back({self, mode});
+            return;
+        }
+    }
+    // The Python name of the object's class, its most derived one.
+    const py::detail::type_info* info = py::detail::get_type_info(type);
+    const std::string name = info ? info->type->tp_name : "the object";
+    throw std::runtime_error(name.substr(name.rfind('.') + 1) + " is in use by another thread");
+}
+
+in_use::~in_use()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(holds_mutex);
+    std::vector<hold>& held = holds[object_];
+    const auto mine = std::find_if(held.begin(), held.end(), [&](const hold& h) {
+        return h.thread == self && h.mode == mode_;
+    });
+    held.erase(mine);
+    if (held.empty())
+        holds.erase(object_);
+}
+
+bool interruption::requested()
+{
+    if (raised_ || ++steps_ % steps_per_look_ != 0)
+        return raised_.has_value();
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_)
+        return false;
+    next_ = now + std::chrono::milliseconds(50);
+    py::gil_scoped_acquire locked;
+    if (PyErr_CheckSignals() != 0)
+        raised_.emplace();
+    return raised_.has_value();
+}
+
+void interruption::raise_if_requested()
+{
+    if (raised_)
+        throw std::move(*raised_);
+}
 
 void raise(refusal kind, const std::string& text, const std::string& fallback)
 {
@@ -147,21 +220,49 @@ const std::string& last_messages()
     return last;
 }
 
-array as_array(py::handle obj, const char* what, int ndim)
+array as_array(py::handle obj, const char* what, int ndim, allowed values)
 {
     py::array any = py::array::ensure(obj);
     if (!any) {
         PyErr_Clear();
         throw py::type_error(std::string(what) + " must be an array of numbers");
     }
+    const auto dtype = [&] { return std::string(py::str(any.dtype())); };
     const char kind = any.dtype().kind();
     if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f')
-        throw py::type_error(std::string(what) + " must hold numbers, not " +
-                             std::string(py::str(any.dtype())));
+        throw py::type_error(std::string(what) + " must hold numbers, not " + dtype());
     if (any.ndim() != ndim)
         throw py::value_error(std::string(what) + " must be a " + std::to_string(ndim) +
                               "-D array, not " + std::to_string(any.ndim()) + "-D");
-    return array::ensure(any);
+    // Aligned too: the library reads the data as const double*. Forced casts
+    // take the kinds NumPy does not call safe (long double).
+    using converted = py::array_t<double, py::array::c_style | py::array::forcecast |
+                                              py::detail::npy_api::NPY_ARRAY_ALIGNED_>;
+    py::object a = converted::ensure(any);
+    if (!a) {
+        PyErr_Clear();
+        throw py::type_error(std::string(what) + " of " + dtype() +
+                             " cannot be converted to float64");
+    }
+    array result = py::reinterpret_borrow<array>(a);
+    const double* first = result.data();
+    for (py::ssize_t i = 0; i < result.size(); ++i)
+        if (values == allowed::finite ? !std::isfinite(first[i]) : std::isinf(first[i]))
+            refuse_value(what, first[i]);
+    return result;
+}
+
+double finite_arg(double value, const char* what)
+{
+    require_finite(&value, 1, what);
+    return value;
+}
+
+void require_finite(const double* first, py::ssize_t n, const char* what)
+{
+    for (py::ssize_t i = 0; i < n; ++i)
+        if (!std::isfinite(first[i]))
+            refuse_value(what, first[i]);
 }
 
 void require_columns(const array& a, py::ssize_t n, const char* what)
@@ -198,9 +299,16 @@ std::string path_arg(py::handle path)
 
 void refuse_load(const std::string& path, const std::string& fallback)
 {
-    if (!std::ifstream(path))
-        refuse(refusal::file, fallback);
-    refuse(refusal::format, fallback);
+    const int number = last_load_error();
+    if (number == 0)
+        refuse(refusal::format, fallback);
+    // OSError(errno, text, filename) is the subclass errno names.
+    const std::string message = stripped(last);
+    py::object error = py::handle(PyExc_OSError)(
+        number, latin1(message.empty() ? fallback : message),
+        py::module_::import("os").attr("fsdecode")(py::bytes(path)));
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+    throw py::error_already_set();
 }
 
 void bind_common(py::module_& m)

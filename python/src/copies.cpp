@@ -31,6 +31,7 @@ py::class_<T, Bases...> registered(py::module_& m, const char* name)
 
 std::string exact_text(const network& n)
 {
+    const in_use hold(n);
     std::ostringstream os;
     if (call([&] { return n.save(os, true); }) != 0)
         refuse(refusal::state, "the network cannot be written");
@@ -49,6 +50,7 @@ std::unique_ptr<T> network_from_text(const std::string& text)
 
 std::string exact_text(const GaussNet& n)
 {
+    const in_use hold(n);
     std::ostringstream os;
     call([&] { os << n; });
     if (!os)
@@ -68,6 +70,7 @@ std::unique_ptr<GaussNet> gauss_from_text(const std::string& text)
 // A map's text with 17 significant digits, which read back to the same bits.
 std::string exact_text(const Kohonen& map)
 {
+    const in_use hold(map);
     std::ostringstream os;
     os.precision(17);
     call([&] { os << map; });
@@ -83,16 +86,23 @@ std::unique_ptr<Kohonen> map_from_text(const std::string& text)
     return map;
 }
 
+// The library's copy of self, which only reads it.
+template <class T>
+std::unique_ptr<T> copy_of(const T& self)
+{
+    const in_use hold(self);
+    return std::make_unique<T>(self);
+}
+
 // __copy__ and __deepcopy__ of T: the library's copy (a model holds no
 // Python object, so both are deep).
 template <class T, class Class>
 void add_copies(Class& cls)
 {
-    cls.def("__copy__", [](const T& self) { return std::make_unique<T>(self); },
-            "A copy of the model.");
+    cls.def("__copy__", [](const T& self) { return copy_of(self); }, "A copy of the model.");
     cls.def(
-        "__deepcopy__", [](const T& self, py::dict) { return std::make_unique<T>(self); },
-        py::arg("memo"), "A copy of the model.");
+        "__deepcopy__", [](const T& self, py::dict) { return copy_of(self); }, py::arg("memo"),
+        "A copy of the model.");
 }
 
 template <class T, class Class>
@@ -122,6 +132,7 @@ std::string shared_function(const perceptron& p, int first, int last)
 
 std::string perceptron_repr(const perceptron& p)
 {
+    const in_use hold(p);
     std::string sizes;
     for (int k = 0; k < p.nc(); ++k)
         sizes += (k ? ", " : "") + std::to_string(p.couch()[k]);
@@ -160,6 +171,7 @@ void bind_copies(py::module_& m)
         [](const Kohonen& map) { return py::make_tuple(py::bytes(exact_text(map))); },
         [](const py::tuple& state) { return map_from_text(state[0].cast<std::string>()); }));
     maps.def("__repr__", [](const Kohonen& map) {
+        const in_use hold(map);
         return "KohonenMap(n_dims=" + std::to_string(map.NDim) + ", n_components=" +
                std::to_string(map.NCDim) + ", vectors=" + std::to_string(map.VectCodes.size()) +
                ")";

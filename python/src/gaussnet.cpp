@@ -90,44 +90,56 @@ array inputs_arg(const GaussNet& n, py::handle x)
 array train(GaussNet& n, py::handle inputs, py::handle targets, const std::string& rule,
             double eta, double eta_center, double eta_sigma, int epochs)
 {
+    const in_use hold(n);
     const GaussNet::LearnMethod method = lookup(rules(), rule, "rule");
     array x = inputs_arg(n, inputs);
     array t = as_array(targets, "targets", 1);
     require_columns(t, x.shape(0), "targets");
     if (epochs < 0)
         throw py::value_error("epochs must not be negative");
+    finite_arg(eta, "eta");
+    finite_arg(eta_center, "eta_center");
+    finite_arg(eta_sigma, "eta_sigma");
     const py::ssize_t rows = x.shape(0);
     array out = new_array(rows * epochs);
     double* y = out.mutable_data();
+    interruption stop;
     call([&] {
-        std::vector<double> input(n.dim);
+        std::vector<double> input = row_buffer(n.dim, rows * epochs);
         for (int e = 0; e < epochs; ++e)
             for (py::ssize_t i = 0; i < rows; ++i) {
+                if (stop.requested())
+                    return;
                 std::copy(row(x, i), row(x, i) + n.dim, input.begin());
                 *y++ = (n.*method)(input, t.data()[i], eta, eta_center, eta_sigma);
             }
     });
+    stop.raise_if_requested();
     return out;
 }
 
 array predict(const GaussNet& n, py::handle inputs)
 {
+    const in_use hold(n);
     array x = inputs_arg(n, inputs);
     const py::ssize_t rows = x.shape(0);
     array out = new_array(rows);
     double* y = out.mutable_data();
+    interruption stop;
     call([&] {
-        std::vector<double> input(n.dim);
-        for (py::ssize_t i = 0; i < rows; ++i) {
+        std::vector<double> input = row_buffer(n.dim, rows);
+        for (py::ssize_t i = 0; i < rows && !stop.requested(); ++i) {
             std::copy(row(x, i), row(x, i) + n.dim, input.begin());
             y[i] = n.eval(input);
         }
     });
+    stop.raise_if_requested();
     return out;
 }
 
 array centers(const GaussNet& n)
 {
+    const in_use hold(n);
     require_uniform(n);
     array a = new_array(n.nGauss(), n.dim);
     for (unsigned i = 0; i < n.nGauss(); ++i)
@@ -137,6 +149,7 @@ array centers(const GaussNet& n)
 
 void set_centers(GaussNet& n, py::handle values)
 {
+    const in_use hold(n);
     require_uniform(n);
     array a = as_array(values, "centers", 2);
     require_rows(a, n.nGauss(), "centers");
@@ -147,6 +160,7 @@ void set_centers(GaussNet& n, py::handle values)
 
 array widths(const GaussNet& n)
 {
+    const in_use hold(n);
     const unsigned w = width_count(n);
     array a = new_array(n.nGauss(), w);
     for (unsigned i = 0; i < n.nGauss(); ++i)
@@ -156,6 +170,7 @@ array widths(const GaussNet& n)
 
 void set_widths(GaussNet& n, py::handle values)
 {
+    const in_use hold(n);
     const unsigned w = width_count(n);
     array a = as_array(values, "widths", 2);
     require_rows(a, n.nGauss(), "widths");
@@ -166,6 +181,7 @@ void set_widths(GaussNet& n, py::handle values)
 
 array weights(const GaussNet& n)
 {
+    const in_use hold(n);
     array a = new_array(n.nGauss());
     std::copy(n.priv->weights.begin(), n.priv->weights.end(), a.mutable_data());
     return a;
@@ -173,6 +189,7 @@ array weights(const GaussNet& n)
 
 void set_weights(GaussNet& n, py::handle values)
 {
+    const in_use hold(n);
     array a = as_array(values, "weights", 1);
     require_columns(a, n.nGauss(), "weights");
     std::copy(a.data(), a.data() + n.nGauss(), n.priv->weights.begin());
@@ -180,6 +197,7 @@ void set_weights(GaussNet& n, py::handle values)
 
 void init(GaussNet& n, unsigned dim, unsigned kernels, bool single_width)
 {
+    const in_use hold(n);
     n.init(dim, kernels, single_width);
     for (unsigned i = 0; i < n.nGauss(); ++i)
         fill_fresh(n.gauss(i));
@@ -213,6 +231,7 @@ void bind_gaussnet(py::module_& m)
         .def(
             "add_kernel",
             [](GaussNet& n) {
+                const in_use hold(n);
                 fill_fresh(*n.addGaussian());
                 return n.nGauss() - 1;
             },
@@ -221,6 +240,7 @@ void bind_gaussnet(py::module_& m)
         .def(
             "remove_kernel",
             [](GaussNet& n, unsigned i) {
+                const in_use hold(n);
                 if (i >= n.nGauss())
                     throw py::index_error("kernel " + std::to_string(i) + " out of range");
                 n.removeGaussian(i);
@@ -230,7 +250,13 @@ void bind_gaussnet(py::module_& m)
             "random_init",
             [](GaussNet& n, const std::string& what, double center_low, double center_high,
                double width_low, double width_high, double weight_range) {
+                const in_use hold(n);
                 const GaussNet::InitMethod method = lookup(initialisers(), what, "initialiser");
+                finite_arg(center_low, "center_low");
+                finite_arg(center_high, "center_high");
+                finite_arg(width_low, "width_low");
+                finite_arg(width_high, "width_high");
+                finite_arg(weight_range, "weight_range");
                 // randInitAll draws centres in [-a, a]; the others take a range.
                 const bool all =
                     method == static_cast<GaussNet::InitMethod>(&GaussNet::randInitAll);
@@ -267,8 +293,15 @@ void bind_gaussnet(py::module_& m)
                       "Kernel widths, shape (n_kernels, 1) or (n_kernels, dim).")
         .def_property("weights", &weights, &set_weights, "Kernel weights, shape (n_kernels,).")
         .def_property(
-            "cycle", [](const GaussNet& n) { return n.priv->cycle; },
-            [](GaussNet& n, unsigned c) { n.priv->cycle = c; },
+            "cycle",
+            [](const GaussNet& n) {
+                const in_use hold(n);
+                return n.priv->cycle;
+            },
+            [](GaussNet& n, unsigned c) {
+                const in_use hold(n);
+                n.priv->cycle = c;
+            },
             "Countdown of the alternating schedule.")
         .def_property_readonly("sigma_floor_count", &GaussNet::sigmaFloorCount,
                                "How many times a width step left a width at 0 or below and "
@@ -276,6 +309,7 @@ void bind_gaussnet(py::module_& m)
         .def(
             "save",
             [](const GaussNet& n, py::handle path) {
+                const in_use hold(n);
                 save_file(path, "network file", [&](const char* file) { return n.save(file); });
             },
             py::arg("path"),

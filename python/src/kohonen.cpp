@@ -18,6 +18,7 @@ namespace {
 // Either the field of every code vector as a matrix (N, width) ...
 array field_matrix(const Kohonen& map, std::vector<double> VectCode::*field, unsigned width)
 {
+    const in_use hold(map);
     const auto n = static_cast<py::ssize_t>(map.VectCodes.size());
     array a = new_array(n, width);
     for (py::ssize_t i = 0; i < n; ++i) {
@@ -31,6 +32,7 @@ array field_matrix(const Kohonen& map, std::vector<double> VectCode::*field, uns
 void set_field_matrix(Kohonen& map, std::vector<double> VectCode::*field, unsigned width,
                       py::handle values, const char* what)
 {
+    const in_use hold(map);
     array a = as_array(values, what, 2);
     require_rows(a, static_cast<py::ssize_t>(map.VectCodes.size()), what);
     require_columns(a, width, what);
@@ -57,11 +59,11 @@ std::vector<double> schedule(py::handle given, int steps, const char* what)
         return values;
     if (PyCallable_Check(given.ptr())) {
         for (int s = 0; s < steps; ++s)
-            values[s] = given(s).cast<double>();
+            values[s] = finite_arg(given(s).cast<double>(), what);
         return values;
     }
     if (PyFloat_Check(given.ptr()) || PyLong_Check(given.ptr())) {
-        std::fill(values.begin(), values.end(), given.cast<double>());
+        std::fill(values.begin(), values.end(), finite_arg(given.cast<double>(), what));
         return values;
     }
     array a = as_array(given, what, 1);
@@ -73,6 +75,7 @@ std::vector<double> schedule(py::handle given, int steps, const char* what)
 py::array_t<int> learn(Kohonen& map, py::handle data, py::object steps_arg, py::handle rate,
                        py::handle ray)
 {
+    const in_use hold(map);
     array x = inputs_arg(map, data);
     const py::ssize_t rows = x.shape(0);
     const int steps = steps_arg.is_none() ? static_cast<int>(rows) : steps_arg.cast<int>();
@@ -86,9 +89,10 @@ py::array_t<int> learn(Kohonen& map, py::handle data, py::object steps_arg, py::
     const std::vector<double> rays = schedule(ray, steps, "ray");
     py::array_t<int> winners(steps);
     int* w = winners.mutable_data();
+    interruption stop;
     call([&] {
-        std::vector<double> input(map.NCDim);
-        for (int s = 0; s < steps; ++s) {
+        std::vector<double> input = row_buffer(map.NCDim, steps);
+        for (int s = 0; s < steps && !stop.requested(); ++s) {
             if (!std::isnan(rates[s]))
                 map.LearnFactor = rates[s];
             if (!std::isnan(rays[s]))
@@ -98,11 +102,13 @@ py::array_t<int> learn(Kohonen& map, py::handle data, py::object steps_arg, py::
             w[s] = map.Learn(&input);
         }
     });
+    stop.raise_if_requested();
     return winners;
 }
 
 py::object winners(Kohonen& map, py::handle data, bool distances)
 {
+    const in_use hold(map);
     array x = inputs_arg(map, data);
     const py::ssize_t rows = x.shape(0);
     if (rows > 0 && map.VectCodes.empty())
@@ -111,19 +117,38 @@ py::object winners(Kohonen& map, py::handle data, bool distances)
     array dist = new_array(rows);
     int* w = index.mutable_data();
     double* d = dist.mutable_data();
+    interruption stop;
     call([&] {
-        std::vector<double> input(map.NCDim);
-        for (py::ssize_t i = 0; i < rows; ++i) {
+        std::vector<double> input = row_buffer(map.NCDim, rows);
+        for (py::ssize_t i = 0; i < rows && !stop.requested(); ++i) {
             std::copy(row(x, i), row(x, i) + map.NCDim, input.begin());
             map.FindWinner(&input);
             w[i] = map.WinnerIndex;
             d[i] = map.WinnerDist;
         }
     });
+    stop.raise_if_requested();
     if (distances)
         return py::make_tuple(index, dist);
     return std::move(index);
 }
+
+// A real parameter of the map, refused unless finite when set.
+template <double Kohonen::*field>
+struct finite_field {
+    static double get(const Kohonen& map)
+    {
+        const in_use hold(map);
+        return map.*field;
+    }
+    static auto set(const char* what)
+    {
+        return [what](Kohonen& map, double value) {
+            const in_use hold(map);
+            map.*field = finite_arg(value, what);
+        };
+    }
+};
 
 std::unique_ptr<Kohonen> make_map(int ndim, int ncdim)
 {
@@ -144,26 +169,29 @@ void bind_kohonen(py::module_& m)
         .def_static(
             "load",
             [](py::handle path) {
-                const std::string file = path_arg(path);
-                auto map = std::make_unique<Kohonen>(1, 1);
-                if (call([&] { return map->Load(file.c_str()); }) != 1)
-                    refuse(refusal::file, "cannot read the map file " + file);
-                return map;
+                return load_file(path, "map file", std::make_unique<Kohonen>(1, 1),
+                                 [](Kohonen& map, const char* file) { return map.Load(file) == 1; });
             },
             py::arg("path"),
             "Reads a map file (\".koh\" is added to a name that does not end with it). "
             "OSError when it cannot be read, FatalError when it is not a map file.")
         .def(
             "save",
-            [](const Kohonen& map, py::handle path) {
-                save_file(path, "map file", [&](const char* file) { return map.Save(file) == 1; });
+            [](const Kohonen& map, py::handle path, bool exact) {
+                const in_use hold(map);
+                save_file(path, "map file",
+                          [&](const char* file) { return map.Save(file, exact) == 1; });
             },
-            py::arg("path"),
-            "Writes the map file (\".koh\" is added to a name that does not end with it). "
-            "OSError when it cannot be written.")
+            py::arg("path"), py::arg("exact") = true,
+            "Writes the map file (\".koh\" is added to a name that does not end with it): "
+            "every real in the shortest text that reads back to the same value, or with 6 "
+            "significant digits when exact is False. OSError when it cannot be written.")
         .def(
             "grid",
             [](Kohonen& map, unsigned side, double low, double high) {
+                const in_use hold(map);
+                finite_arg(low, "low");
+                finite_arg(high, "high");
                 call([&] { map.CreateUniformVC(side, low, high); });
             },
             py::arg("side"), py::arg("low") = 0.0, py::arg("high") = 1.0,
@@ -171,12 +199,18 @@ void bind_kohonen(py::module_& m)
             "coordinates 0..side-1, components drawn in [low, high].")
         .def(
             "randomize",
-            [](Kohonen& map, double low, double high) { call([&] { map.RandVC(low, high); }); },
+            [](Kohonen& map, double low, double high) {
+                const in_use hold(map);
+                finite_arg(low, "low");
+                finite_arg(high, "high");
+                call([&] { map.RandVC(low, high); });
+            },
             py::arg("low") = 0.0, py::arg("high") = 1.0,
             "Draws every component of every code vector in [low, high].")
         .def(
             "add",
             [](Kohonen& map, py::handle coords, py::handle components, int cls) {
+                const in_use hold(map);
                 array c = as_array(coords, "coordinates", 1);
                 array v = as_array(components, "components", 1);
                 require_columns(c, map.NDim, "coordinates");
@@ -190,7 +224,11 @@ void bind_kohonen(py::module_& m)
             py::arg("coordinates"), py::arg("components"), py::arg("cls") = 0,
             "Appends a code vector at the given map coordinates with the given components "
             "and class.")
-        .def("__len__", [](const Kohonen& map) { return map.VectCodes.size(); },
+        .def("__len__",
+             [](const Kohonen& map) {
+                 const in_use hold(map);
+                 return map.VectCodes.size();
+             },
              "Number of code vectors.")
         .def_property_readonly("n_dims", [](const Kohonen& map) { return map.NDim; },
                                "Number of map coordinates of each code vector.")
@@ -214,12 +252,14 @@ void bind_kohonen(py::module_& m)
         .def_property(
             "classes",
             [](const Kohonen& map) {
+                const in_use hold(map);
                 py::array_t<int> a(static_cast<py::ssize_t>(map.VectCodes.size()));
                 for (std::size_t i = 0; i < map.VectCodes.size(); ++i)
                     a.mutable_data()[i] = map.VectCodes[i]->Class;
                 return a;
             },
             [](Kohonen& map, const py::array_t<int, py::array::c_style | py::array::forcecast>& c) {
+                const in_use hold(map);
                 if (c.ndim() != 1 || c.shape(0) != static_cast<py::ssize_t>(map.VectCodes.size()))
                     throw py::value_error("classes must have one value per code vector");
                 for (std::size_t i = 0; i < map.VectCodes.size(); ++i)
@@ -229,21 +269,27 @@ void bind_kohonen(py::module_& m)
         .def_property(
             "user_data",
             [](const Kohonen& map) {
+                const in_use hold(map);
                 array a = new_array(static_cast<py::ssize_t>(map.UserData.size()));
                 std::copy(map.UserData.begin(), map.UserData.end(), a.mutable_data());
                 return a;
             },
             [](Kohonen& map, py::handle v) {
+                const in_use hold(map);
                 array a = as_array(v, "user_data", 1);
                 map.UserData.assign(a.data(), a.data() + a.shape(0));
             },
             "Free values saved with the map.")
-        .def_readwrite("learn_ray", &Kohonen::LearnRay,
-                       "Neighbourhood: bound on the squared map distance of the code vectors "
-                       "a step moves, and the decay length of their rates.")
-        .def_readwrite("learn_factor", &Kohonen::LearnFactor, "Learning rate at the winner.")
-        .def_readwrite("density_ray", &Kohonen::DensityRay,
-                       "Bound on the squared distance counted by density().")
+        .def_property("learn_ray", finite_field<&Kohonen::LearnRay>::get,
+                      finite_field<&Kohonen::LearnRay>::set("learn_ray"),
+                      "Neighbourhood: bound on the squared map distance of the code vectors "
+                      "a step moves, and the decay length of their rates.")
+        .def_property("learn_factor", finite_field<&Kohonen::LearnFactor>::get,
+                      finite_field<&Kohonen::LearnFactor>::set("learn_factor"),
+                      "Learning rate at the winner.")
+        .def_property("density_ray", finite_field<&Kohonen::DensityRay>::get,
+                      finite_field<&Kohonen::DensityRay>::set("density_ray"),
+                      "Bound on the squared distance counted by density().")
         .def("learn", &learn, py::arg("inputs"), py::arg("steps") = py::none(),
              py::arg("rate") = py::none(), py::arg("ray") = py::none(),
              "Learns one row of inputs (n, n_components) per step, rows taken in turn "
@@ -256,16 +302,19 @@ void bind_kohonen(py::module_& m)
         .def(
             "density",
             [](const Kohonen& map, py::handle data) {
+                const in_use hold(map);
                 array x = inputs_arg(map, data);
                 py::array_t<int> counts(x.shape(0));
                 int* c = counts.mutable_data();
+                interruption stop;
                 call([&] {
-                    std::vector<double> input(map.NCDim);
-                    for (py::ssize_t i = 0; i < x.shape(0); ++i) {
+                    std::vector<double> input = row_buffer(map.NCDim, x.shape(0));
+                    for (py::ssize_t i = 0; i < x.shape(0) && !stop.requested(); ++i) {
                         std::copy(row(x, i), row(x, i) + map.NCDim, input.begin());
                         c[i] = map.Density(&input);
                     }
                 });
+                stop.raise_if_requested();
                 return counts;
             },
             py::arg("inputs"),

@@ -8,6 +8,8 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -33,12 +35,23 @@ struct given_patterns {
     const patterns* base;
 };
 
+// ValueError unless every value of p is finite (arrays are checked as they
+// are given; a base may have been changed through its views since).
+const patterns& finite_patterns(const patterns& p)
+{
+    for (int i = 0; i < p.np(); ++i) {
+        require_finite(p.vi()[i], p.ni(), "data");
+        require_finite(p.vo()[i], p.no(), "data");
+    }
+    return p;
+}
+
 given_patterns data_arg(py::handle data, py::handle targets)
 {
     if (py::isinstance<patterns>(data)) {
         if (!targets.is_none())
             throw py::type_error("targets are given with inputs, not with a PatternBase");
-        return {nullptr, &data.cast<const patterns&>()};
+        return {nullptr, &finite_patterns(data.cast<const patterns&>())};
     }
     if (targets.is_none())
         throw py::type_error("inputs need their targets");
@@ -64,12 +77,16 @@ array evaluated(int status, array outputs)
 }
 
 // Evaluates every input vector, a PatternBase's or the rows of a 2-D array
-// (read where it lies when it is C-contiguous float64, else converted once);
+// (read where it lies when it is aligned C-contiguous float64, else converted
+// once);
 // (n, no) outputs.
 array predict(const network& n, py::handle inputs, int threads)
 {
+    const in_use hold(n);
     if (py::isinstance<patterns>(inputs)) {
         const patterns& p = inputs.cast<const patterns&>();
+        const in_use read(p);
+        finite_patterns(p);
         if (p.ni() != n.ni())
             throw py::value_error("the network has " + std::to_string(n.ni()) +
                                   " inputs, the patterns " + std::to_string(p.ni()));
@@ -85,13 +102,33 @@ array predict(const network& n, py::handle inputs, int threads)
     array out = new_array(rows, n.no());
     const double* in = x.data();
     double* y = out.mutable_data();
-    return evaluated(call([&] { return n.prop_all(in, rows, n.ni(), y, threads); }),
-                     std::move(out));
+    // In runs of rows that grow while one takes under 20 ms, so that Ctrl-C
+    // is seen between two of them; every row gives the same bits either way.
+    interruption stop(1);
+    const int status = call([&] {
+        int first = 0;
+        int run = 256;
+        int status = 0;
+        do {
+            const int count = std::min(run, rows - first);
+            const auto start = std::chrono::steady_clock::now();
+            status = n.prop_all(in + static_cast<std::ptrdiff_t>(first) * n.ni(), count, n.ni(),
+                                y + static_cast<std::ptrdiff_t>(first) * n.no(), threads);
+            first += count;
+            if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(20))
+                run = std::min(run, std::numeric_limits<int>::max() / 2) * 2;
+        } while (status == 0 && first < rows && !stop.requested());
+        return status;
+    });
+    stop.raise_if_requested();
+    return evaluated(status, std::move(out));
 }
 
 net_score<double> score(const network& n, py::handle inputs, py::handle targets, int threads)
 {
+    const in_use hold(n);
     const given_patterns d = data_arg(inputs, targets);
+    const in_use read(*d.base);
     require_widths(n, *d.base);
     net_score<double> s{};
     if (call([&] { return n.score(*d.base, s, threads); }) != 0)
@@ -109,9 +146,11 @@ template <class Run>
 array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
                  py::object callback, const py::object& random_state, Run run)
 {
+    const in_use hold(n);
     if (cycles < 0)
         throw py::value_error("cycles must not be negative");
     given_patterns d = data_arg(data, targets);
+    const in_use read(*d.base);
     require_widths(n, *d.base);
     std::vector<double> errors;
     errors.reserve(static_cast<std::size_t>(cycles));
@@ -157,6 +196,7 @@ learning_function learning_function_arg(const std::string& method, py::handle pa
     if (params.is_none())
         return named;
     const std::vector<double> values = params.cast<std::vector<double>>();
+    require_finite(values.data(), static_cast<py::ssize_t>(values.size()), "params");
     if (values.size() > learning_function::max_parameters)
         throw py::value_error("a learning function takes at most 5 parameters");
     return learning_function(method, values.data(), static_cast<int>(values.size()));
@@ -170,6 +210,9 @@ array train(network& n, py::handle data, py::handle targets, int cycles,
             int threads, bool shuffle, py::object callback, bool verbose,
             const py::object& random_state)
 {
+    const in_use hold(n);
+    if (rate)
+        finite_arg(*rate, "rate");
     if (rate && (method || !params.is_none()))
         throw py::type_error("rate is on-line back-propagation's; a method takes params");
     if (!method && !params.is_none())
@@ -193,6 +236,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles,
 
 py::tuple learning_function_of(const network& n)
 {
+    const in_use hold(n);
     const learning_function& f = n.learning_function();
     return py::make_tuple(f.name(), py::tuple(py::cast(std::vector<double>(
                                         f.parameters().begin(), f.parameters().end()))));
@@ -202,6 +246,9 @@ py::tuple learning_function_of(const network& n)
 // when it is given.
 void randomize(network& n, double low, double high, const py::object& random_state)
 {
+    const in_use hold(n);
+    finite_arg(low, "low");
+    finite_arg(high, "high");
     random_state_scope draws(random_state);
     call([&] { n.rand_w(low, high); });
 }
@@ -209,6 +256,7 @@ void randomize(network& n, double low, double high, const py::object& random_sta
 // The (nu, nu) matrix W[target, origin], NaN where there is no link.
 array weights(const network& n)
 {
+    const in_use hold(n);
     const int nu = n.nu();
     array w = new_array(nu, nu);
     double* out = w.mutable_data();
@@ -227,7 +275,8 @@ array weights(const network& n)
 // link.
 void set_weights(network& n, py::handle values)
 {
-    array w = as_array(values, "weights", 2);
+    const in_use hold(n);
+    array w = as_array(values, "weights", 2, allowed::finite_or_nan);
     require_rows(w, n.nu(), "weights");
     require_columns(w, n.nu(), "weights");
     std::vector<char> linked(static_cast<std::size_t>(n.nu()) * n.nu(), 0);
@@ -254,6 +303,7 @@ void set_weights(network& n, py::handle values)
 
 array unit_values(const network& n, double (unit<double>::*field)() const)
 {
+    const in_use hold(n);
     array a = new_array(n.nu());
     for (int k = 0; k < n.nu(); ++k)
         a.mutable_data()[k] = (n.u()[k].*field)();
@@ -262,6 +312,7 @@ array unit_values(const network& n, double (unit<double>::*field)() const)
 
 void set_biases(network& n, py::handle values)
 {
+    const in_use hold(n);
     array b = as_array(values, "biases", 1);
     require_columns(b, n.nu(), "biases");
     for (int k = 0; k < n.nu(); ++k)
@@ -270,6 +321,7 @@ void set_biases(network& n, py::handle values)
 
 py::array_t<int> unit_types(const network& n)
 {
+    const in_use hold(n);
     py::array_t<int> a(n.nu());
     for (int k = 0; k < n.nu(); ++k)
         a.mutable_data()[k] = n.u()[k].t();
@@ -278,6 +330,7 @@ py::array_t<int> unit_types(const network& n)
 
 void save(const network& n, py::handle path, bool exact)
 {
+    const in_use hold(n);
     save_file(path, "network file", [&](const char* file) { return n.save(file, exact) == 0; });
 }
 
@@ -348,6 +401,7 @@ out_function output_arg(const std::string& name)
 // The SNNS names of every unit's activation (output) functions.
 std::vector<std::string> function_names(const network& n, bool activation)
 {
+    const in_use hold(n);
     std::vector<std::string> names;
     for (int k = 0; k < n.nu(); ++k) {
         const char* name = activation ? n.act_func(k) : n.out_func(k);
@@ -359,6 +413,7 @@ std::vector<std::string> function_names(const network& n, bool activation)
 void set_unit_functions(network& n, int k, const std::optional<std::string>& activation,
                         const std::optional<std::string>& output)
 {
+    const in_use hold(n);
     if (k < 0 || k >= n.nu())
         throw py::index_error("no unit " + std::to_string(k));
     const act_function a = activation ? activation_arg(*activation) : n.u()[k].act();
@@ -396,6 +451,7 @@ std::pair<int, int> layer_span(const perceptron& p, int k)
 // Matrices W_k (sizes[k], sizes[k-1]) of the links between consecutive layers.
 py::list layer_weights(const perceptron& p)
 {
+    const in_use hold(p);
     py::list out;
     const array all = weights(p);
     for (int k = 1; k < p.nc(); ++k) {
@@ -412,6 +468,7 @@ py::list layer_weights(const perceptron& p)
 
 void set_layer_weights(perceptron& p, const py::sequence& values)
 {
+    const in_use hold(p);
     if (static_cast<int>(py::len(values)) != p.nc() - 1)
         throw py::value_error("one matrix per pair of layers: " + std::to_string(p.nc() - 1));
     array all = weights(p);
@@ -419,7 +476,7 @@ void set_layer_weights(perceptron& p, const py::sequence& values)
         auto [t0, nt] = layer_span(p, k);
         auto [o0, no] = layer_span(p, k - 1);
         const std::string what = "weights of layer " + std::to_string(k);
-        array w = as_array(values[k - 1], what.c_str(), 2);
+        array w = as_array(values[k - 1], what.c_str(), 2, allowed::finite_or_nan);
         require_rows(w, nt, what.c_str());
         require_columns(w, no, what.c_str());
         for (int j = 0; j < nt; ++j)
@@ -510,6 +567,7 @@ void bind_networks(py::module_& m)
         .def_property(
             "learning_function", &learning_function_of,
             [](network& n, py::handle value) {
+                const in_use hold(n);
                 if (py::isinstance<py::str>(value)) {
                     n.set_learning_function(
                         learning_function_arg(value.cast<std::string>(), py::none()));
@@ -524,7 +582,11 @@ void bind_networks(py::module_& m)
             "The learning function train() uses without rate or method: (name, params), "
             "five parameters in the simulator's order. Set a name (its usual parameters) or "
             "(name, params); a new name drops the state the former function carried.")
-        .def("reset_learning_state", &network::reset_learning_state,
+        .def("reset_learning_state",
+             [](network& n) {
+                 const in_use hold(n);
+                 n.reset_learning_state();
+             },
              "Drops the state the learning function carries from cycle to cycle (step "
              "sizes, previous steps, the search of SCG): the next train() starts afresh.")
         .def_property_readonly(
@@ -542,7 +604,8 @@ void bind_networks(py::module_& m)
         .def("predict", &predict, py::arg("inputs"), py::arg("threads") = 1,
              "The outputs for each row of inputs (n, n_inputs), or for each input vector of "
              "a PatternBase: an array (n, n_outputs), the same bits for any number of "
-             "threads (below 1 counts as 1). A C-contiguous float64 array is read in "
+             "threads (a bound: only as many run as pay for the blocks of 8 rows; 0 means as "
+             "many as pay, below 0 counts as 1). An aligned C-contiguous float64 array is read in "
              "place, another converted once. The network is not changed. RefusedError when "
              "the network cannot compute its outputs (a loop, or a function the library "
              "does not compute).")
@@ -582,6 +645,7 @@ void bind_networks(py::module_& m)
         .def(
             "set_layer_functions",
             [](perceptron& p, int k, const std::string& activation, const std::string& output) {
+                const in_use hold(p);
                 if (k < 1 || k >= p.nc())
                     throw py::index_error("no layer " + std::to_string(k) +
                                           " after the inputs");
@@ -607,6 +671,7 @@ void bind_networks(py::module_& m)
         .def_property(
             "layer_biases",
             [](const perceptron& p) {
+                const in_use hold(p);
                 py::list out;
                 for (int k = 1; k < p.nc(); ++k) {
                     auto [first, count] = layer_span(p, k);
@@ -618,6 +683,7 @@ void bind_networks(py::module_& m)
                 return out;
             },
             [](perceptron& p, const py::sequence& values) {
+                const in_use hold(p);
                 if (static_cast<int>(py::len(values)) != p.nc() - 1)
                     throw py::value_error("one vector per layer after the inputs: " +
                                           std::to_string(p.nc() - 1));

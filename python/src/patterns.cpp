@@ -4,6 +4,7 @@
 #include "common.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,12 +14,13 @@ namespace ruzoduvuz::python {
 
 namespace {
 
-// A copy of the vectors of table, np rows of width values.
-array rows_copy(double* const* table, int np, int width)
+// A copy of the vectors of table, one of p's, p.np() rows of width values.
+array rows_copy(const patterns& p, double* const* table, int width)
 {
-    array a = new_array(np, width);
+    const in_use hold(p);
+    array a = new_array(p.np(), width);
     double* out = a.mutable_data();
-    for (int i = 0; i < np; ++i)
+    for (int i = 0; i < p.np(); ++i)
         std::copy(table[i], table[i] + width, out + static_cast<std::ptrdiff_t>(i) * width);
     return a;
 }
@@ -44,6 +46,7 @@ std::string latin1_arg(const std::string& name)
 // message.
 void set_class_name(patterns& p, int i, const std::string& name)
 {
+    const in_use hold(p);
     if (i < 0 || i >= p.np())
         throw py::index_error("pattern " + std::to_string(i) + " out of range 0.." +
                               std::to_string(p.np() - 1));
@@ -56,6 +59,7 @@ void set_class_name(patterns& p, int i, const std::string& name)
 
 py::object class_names(const patterns& p)
 {
+    const in_use hold(p);
     if (!p.has_classes())
         return py::none();
     py::list names;
@@ -71,6 +75,13 @@ patterns make_patterns(py::handle inputs, py::handle targets, const char* name)
     array in = as_array(inputs, "inputs", 2);
     array out = as_array(targets, "targets", 2);
     require_rows(out, in.shape(0), "targets");
+    const auto fits = [](py::ssize_t count, const char* what) {
+        if (count > std::numeric_limits<int>::max())
+            throw py::value_error(std::string(what) + " than a pattern base holds");
+    };
+    fits(in.shape(0), "inputs have more rows");
+    fits(in.shape(1), "inputs have more columns");
+    fits(out.shape(1), "targets have more columns");
     const int np = static_cast<int>(in.shape(0));
     const int ni = static_cast<int>(in.shape(1));
     const int no = static_cast<int>(out.shape(1));
@@ -108,9 +119,9 @@ void bind_patterns(py::module_& m)
                                "None when the base has no class names.")
         .def("set_class_name", &set_class_name, py::arg("i"), py::arg("name"),
              "Names the class of pattern i (the others get \"\" on a base without names). "
-             "ValueError for a name a file could not hold (empty, beginning with \"#\" or a "
-             "blank, ending with a blank, holding a line end), IndexError for i out of "
-             "range.")
+             "ValueError for a name a file could not hold (empty, beginning or ending "
+             "with a blank, holding a line end, the placeholder \"<sans classe>\"), "
+             "IndexError for i out of range.")
         .def_static(
             "load",
             [](py::handle path) {
@@ -123,6 +134,7 @@ void bind_patterns(py::module_& m)
         .def(
             "save",
             [](const patterns& p, py::handle path, bool exact) {
+                const in_use hold(p);
                 save_file(path, "pattern file",
                           [&](const char* file) { return p.save(file, exact) == 0; });
             },
@@ -138,10 +150,10 @@ void bind_patterns(py::module_& m)
         .def_property_readonly("n_outputs", &patterns::no, "Width of the target vectors.")
         .def("__len__", &patterns::np, "Number of patterns.")
         .def_property_readonly(
-            "inputs", [](const patterns& p) { return rows_copy(p.vi(), p.np(), p.ni()); },
+            "inputs", [](const patterns& p) { return rows_copy(p, p.vi(), p.ni()); },
             "A copy of the input vectors, shape (n_patterns, n_inputs).")
         .def_property_readonly(
-            "targets", [](const patterns& p) { return rows_copy(p.vo(), p.np(), p.no()); },
+            "targets", [](const patterns& p) { return rows_copy(p, p.vo(), p.no()); },
             "A copy of the target vectors, shape (n_patterns, n_outputs).")
         .def(
             "input_view",

@@ -2,6 +2,8 @@
 
 import os
 import subprocess
+import sys
+import textwrap
 
 import numpy as np
 import pytest
@@ -37,3 +39,22 @@ def xor():
     inputs = np.array([[0, 0], [0, 1], [1, 0], [1, 1]], dtype=float)
     targets = np.array([[0], [1], [1], [0]], dtype=float)
     return inputs, targets
+
+
+@pytest.fixture
+def isolated():
+    """Runs Python code in a fresh interpreter (a crash there cannot end the
+    suite) and fails unless it exits with status 0 within timeout seconds;
+    the child's standard output."""
+
+    def run(code, timeout=60):
+        try:
+            done = subprocess.run([sys.executable, "-c", textwrap.dedent(code)],
+                                  capture_output=True, text=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            pytest.fail(f"no answer within {timeout} s")
+        assert done.returncode == 0, (
+            f"exit status {done.returncode}\n{done.stdout}\n{done.stderr}")
+        return done.stdout
+
+    return run

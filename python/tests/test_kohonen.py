@@ -88,13 +88,22 @@ def test_refusals(square, call, error, message):
 def test_map_files_round_trip_byte_for_byte_through_cpp(tmp_path, reference, square):
     square.classes = np.arange(9)
     square.user_data = [1.5, -2.0]
-    square.save(tmp_path / "python.koh")
+    square.save(tmp_path / "python.koh", exact=False)  # as C++ writes it
     reference("copy-map", tmp_path / "python.koh", tmp_path / "cpp.koh")
     assert (tmp_path / "cpp.koh").read_bytes() == (tmp_path / "python.koh").read_bytes()
     loaded = ruzoduvuz.KohonenMap.load(tmp_path / "cpp.koh")
     np.testing.assert_array_equal(loaded.codebook, square.codebook)
     np.testing.assert_array_equal(loaded.classes, np.arange(9))
     np.testing.assert_array_equal(loaded.user_data, [1.5, -2.0])
+
+
+def test_default_saves_keep_every_bit(tmp_path):
+    som = ruzoduvuz.KohonenMap(2, 3)
+    som.grid(2)
+    som.codebook = np.random.default_rng(9).normal(size=som.codebook.shape)
+    som.save(tmp_path / "exact")
+    assert ruzoduvuz.KohonenMap.load(tmp_path / "exact").codebook.tobytes() == \
+        som.codebook.tobytes()
 
 
 def test_save_adds_the_suffix(tmp_path, square):
@@ -108,6 +117,16 @@ def test_a_malformed_map_file_is_fatal_and_the_interpreter_goes_on(tmp_path):
     with pytest.raises(ruzoduvuz.FatalError):
         ruzoduvuz.KohonenMap.load(tmp_path / "bad.koh")
     assert len(ruzoduvuz.KohonenMap(1, 1)) == 0
+
+
+@pytest.mark.parametrize("last_line", [b"Class : 1\tCoord : 1\tVect : 3",
+                                       b"Class : 1\tCoord : 1\tVect : nan\t4\n"])
+def test_a_map_file_cut_in_its_last_vector_is_refused(tmp_path, last_line):
+    (tmp_path / "cut.koh").write_bytes(
+        b"Kohonen :\nNDim : 1\tNCDim : 2\tNVCode : 2\tLearnRay : 5\tLearnFactor : 1"
+        b"\tDensityRay : 5\tUserData : 0\nClass : 0\tCoord : 0\tVect : 1\t2\t\n" + last_line)
+    with pytest.raises((OSError, ruzoduvuz.Error)):
+        ruzoduvuz.KohonenMap.load(tmp_path / "cut.koh")
 
 
 def test_missing_map_file(tmp_path):

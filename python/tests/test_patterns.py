@@ -102,7 +102,7 @@ def test_a_base_without_class_names(base):
 
 @pytest.mark.parametrize("name, error", [
     ("", ValueError),
-    ("#x", ValueError),
+    ("<sans classe>", ValueError),
     (" x", ValueError),
     ("x\ny", ValueError),
     ("\u20ac", UnicodeEncodeError),

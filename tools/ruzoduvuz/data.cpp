@@ -42,25 +42,6 @@ file_kind kind_of(const std::string& path)
     return file_kind::table;
 }
 
-std::string heading_value(const std::string& path, const std::string& keyword)
-{
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t at = line.find(keyword);
-        if (at == std::string::npos)
-            continue;
-        const std::size_t colon = line.find_first_not_of(" \t", at + keyword.size());
-        if (colon == std::string::npos || line[colon] != ':')
-            continue;
-        const std::size_t value = line.find_first_not_of(" \t", colon + 1);
-        if (value == std::string::npos)
-            return "";
-        return line.substr(value, line.find_last_not_of(" \t\r") + 1 - value);
-    }
-    return "";
-}
-
 ruzoduvuz::mlp<double, double> load_network(const std::string& path)
 {
     if (kind_of(path) != file_kind::network)

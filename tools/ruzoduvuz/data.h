@@ -20,10 +20,6 @@ enum class file_kind { network, patterns, results, map, gaussian, table };
 /// "GaussNet", and a table otherwise. Throws refusal when it cannot be read.
 file_kind kind_of(const std::string& path);
 
-/// The first line that holds "keyword :" in a file, what follows the colon
-/// (blanks trimmed); "" when there is none.
-std::string heading_value(const std::string& path, const std::string& keyword);
-
 /// A network file read with the perceptron's reader (the units put in layer
 /// order). Throws refusal, the library's messages kept for main, when the
 /// file is refused.

@@ -120,7 +120,7 @@ report network_report(const std::string& path)
     r["inputs"] = n.ni();
     r["outputs"] = n.no();
     r["links"] = n.nl();
-    r["learning function"] = latin1_to_utf8(heading_value(path, "learning function"));
+    r["learning function"] = latin1_to_utf8(n.learning_function().name());
     if (!has_layers) {
         r["layers"] = "none: the links make a loop";
         return r;

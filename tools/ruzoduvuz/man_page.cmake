@@ -17,6 +17,7 @@ string(APPEND include_text "[EXAMPLES]
 .nf
 ruzoduvuz convert xor.csv xor.pat --inputs 2
 ruzoduvuz train start.net xor.pat -o xor.net --init-weights 1 --cycles 5000 --seed 1
+ruzoduvuz train start.net xor.pat -o rprop.net --function Rprop --params 0.1 50 4 --cycles 200
 ruzoduvuz test xor.net xor.pat
 ruzoduvuz run xor.net xor.pat -o xor.res --targets
 ruzoduvuz export-c xor.net -o xor.c --name xor

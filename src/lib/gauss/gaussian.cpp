@@ -2,9 +2,9 @@
 #include <ruzoduvuz/gaussian.h>
 
 #include "gauss/draw.h"
+#include "util/aligned_array.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace ruzoduvuz {
 
@@ -44,9 +44,13 @@ Gaussian::~Gaussian()
 void Gaussian::init(unsigned n, bool single)
 {
     // Both new arrays are made before the old ones go: should an allocation
-    // fail, the kernel is left as it was.
-    std::unique_ptr<double[]> c(new double[n]);
-    std::unique_ptr<double[]> s(new double[single ? 1 : n]);
+    // fail, the kernel is left as it was. They start on a 64-byte boundary,
+    // as every array the inner loops read (even empty, they are arrays).
+    auto unfilled = [](std::size_t count) {
+        return aligned_array<double>(static_cast<double*>(allocate_aligned(count * sizeof(double))));
+    };
+    aligned_array<double> c = unfilled(n);
+    aligned_array<double> s = unfilled(single ? 1 : n);
     clear();
     center = c.release();
     sigma = s.release();
@@ -56,8 +60,9 @@ void Gaussian::init(unsigned n, bool single)
 
 void Gaussian::clear()
 {
-    delete[] center;
-    delete[] sigma;
+    const detail::aligned_release release;
+    release(center);
+    release(sigma);
     center = nullptr;
     sigma = nullptr;
     dim = 0;

@@ -18,15 +18,14 @@
 #include <ruzoduvuz/gaussnet.h>
 
 #include "util/atomic_file.h"
+#include "util/input_file.h"
 #include "util/messages.h"
 #include "util/stream_size.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -272,10 +271,11 @@ bool GaussNet::save(const char* file) const
 
 bool GaussNet::load(const char* file)
 {
-    std::ifstream in(file);
-    if (!in) {
+    input_file opened(file);
+    std::istream& in = opened.stream();
+    if (!opened.is_open()) {
         message_err() << "GaussNet::load : ouverture de " << file << " impossible : "
-                      << std::strerror(errno) << ".\n";
+                      << opened.reason() << ".\n";
         return false;
     }
     if (!(in >> *this)) {

@@ -9,7 +9,7 @@
 
 #include <cmath>
 #include <iostream>
-#include <memory>
+#include "util/aligned_array.h"
 #include "util/messages.h"
 #include "util/simd_dispatch.h"
 
@@ -70,10 +70,14 @@ double floored(double s, unsigned long& floors)
     return s;
 }
 
-// The exponents and responses of one forward pass, for n kernels.
+// The exponents and responses of one forward pass, for n kernels, each
+// computed once and read by every step that needs it.
 struct scratch {
-    explicit scratch(std::size_t n) : values(new double[2 * n]), D(values.get()), phi(D + n) {}
-    std::unique_ptr<double[]> values;
+    explicit scratch(std::size_t n)
+        : values(make_aligned_array<double>(2 * n)), D(values.get()), phi(D + n)
+    {
+    }
+    aligned_array<double> values;
     double* D;
     double* phi;
 };

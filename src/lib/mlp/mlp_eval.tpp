@@ -36,7 +36,7 @@ int evaluate_rows(const mlp<T, U>& m, const input_rows<T>& rows, T* out, int thr
     std::iota(ends.inputs.begin(), ends.inputs.end(), 0);
     std::vector<int> order(m.nac() > 0 ? m.nac() : 0);
     std::iota(order.begin(), order.end(), 0);
-    evaluate_in_blocks(rows, units, m.nu(), ends, threads, out, [&](T* values) {
+    auto pass = [&](T* values) {
         with_simd([&] {
             if (f.plain) {
                 block_pass(units, lists, order.data(), int(order.size()), values,
@@ -47,8 +47,8 @@ int evaluate_rows(const mlp<T, U>& m, const input_rows<T>& rows, T* out, int thr
                                           f, capped_logistic<T>);
             }
         });
-    });
-    return 0;
+    };
+    return evaluate_in_blocks(rows, units, m.nu(), ends, m.nl(), threads, out, pass) ? 0 : 1;
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <ruzoduvuz/mlp.h>
 
 #include "util/exact_array.h"
+#include "util/input_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <utility>
 #include <iostream>
 #include <memory>
@@ -340,12 +340,12 @@ int mlp<T, U>::del_le(int k, int a, int m, int b)
 template <class T, class U>
 int mlp<T, U>::load(const char* file)
 {
-    std::ifstream is(file);
-    if (!is) {
+    input_file in(file);
+    if (!in.is_open()) {
         message_out() << "Ouverture de " << file << " impossible.\n";
         return 1;
     }
-    return load(is);
+    return load(in.stream());
 }
 
 template <class T, class U>

@@ -7,6 +7,7 @@
 #include "net/functions/network_functions.h"
 #include "net/kernels/list_kernels.h"
 #include "net/training_progress.h"
+#include "util/aligned_array.h"
 #include "util/seed.h"
 #include "util/simd_dispatch.h"
 
@@ -121,7 +122,7 @@ double layered_step(const unit<T>* units, const neur_link<U>* lists, int nac, in
                     const double* t, Learn learn, const list_plan* plan,
                     const unit_functions& f)
 {
-    auto delta = std::make_unique<T[]>(nu);  // error terms, all 0
+    const aligned_array<T> delta = make_aligned_array<T>(nu > 0 ? nu : 0);  // error terms, all 0
     // Without a plan: units numbered below every target have no list, so
     // nothing reads their error terms, and a list whose origins all lie
     // there (the first hidden layer's) hands nothing back.
@@ -176,7 +177,7 @@ int mlp<T, U>::prop()
     unit_functions f;
     if (plan_functions(this->u_.get(), this->nu_, this->l_.get(), this->nac_, false, f))
         return 1;
-    const std::unique_ptr<T[]> outputs(new T[this->nu_ > 0 ? this->nu_ : 0]);
+    const aligned_array<T> outputs = make_aligned_array<T>(this->nu_ > 0 ? this->nu_ : 0);
     with_simd([&] {
         layered_pass(this->u_.get(), this->l_.get(), this->nac_, this->nu_, outputs.get(),
                      static_cast<const int*>(nullptr), f);
@@ -241,7 +242,8 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
     neur_link<U>* lists = this->l_.get();
     const bool plain = typeid(*this) == typeid(mlp<T, U>);
     const list_plan plan = plain ? plan_lists(lists, this->nac_, this->nu_) : list_plan{};
-    const std::unique_ptr<T[]> outputs(new T[plain && this->nu_ > 0 ? this->nu_ : 0]);
+    const aligned_array<T> outputs =
+        make_aligned_array<T>(plain && this->nu_ > 0 ? this->nu_ : 0);
     auto planned_learn = [&](int i, U e) {
         const int first = plan.first[i];
         // The outputs of the pass just made, which the steps do not change.

@@ -28,7 +28,7 @@ neur_link<T>::neur_link(int ta, int n, const int* orgs)
 
 template <class T>
 neur_link<T>::neur_link(const neur_link& other)
-    : ta_(other.ta_), nl_(other.nl_), le_(exact_array<lelm<T>>(other.nl_))
+    : ta_(other.ta_), nl_(other.nl_), le_(exact_aligned_array<lelm<T>>(other.nl_))
 {
     for (int i = 0; i < nl_; ++i)
         le_[i] = other.le_[i];
@@ -47,7 +47,7 @@ neur_link<T>& neur_link<T>::operator=(const neur_link& other)
     if (this == &other)
         return *this;
     if (nl_ != other.nl_)
-        le_ = exact_array<lelm<T>>(other.nl_);
+        le_ = exact_aligned_array<lelm<T>>(other.nl_);
     ta_ = other.ta_;
     nl_ = other.nl_;
     for (int i = 0; i < nl_; ++i)
@@ -76,7 +76,7 @@ void neur_link<T>::init(int ta, int n)
     // The new array is made before anything changes: should it fail, the
     // list keeps its count, its target and its elements. A negative count
     // makes an empty list, so that the count never exceeds the array.
-    le_ = exact_array<lelm<T>>(n);
+    le_ = exact_aligned_array<lelm<T>>(n);
     ta_ = ta;
     nl_ = n > 0 ? n : 0;
 }
@@ -84,7 +84,7 @@ void neur_link<T>::init(int ta, int n)
 template <class T>
 void neur_link<T>::init(int ta, int n, const int* orgs)
 {
-    auto elements = exact_array<lelm<T>>(n);
+    auto elements = exact_aligned_array<lelm<T>>(n);
     for (int i = 0; i < n; ++i)
         elements[i].set_or(orgs[i]);
     le_ = std::move(elements);

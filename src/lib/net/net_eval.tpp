@@ -41,7 +41,7 @@ int evaluate_rows(const net<T, U>& n, const input_rows<T>& rows, T* out, int thr
         if (units[i].t() == 0)
             ends.inputs.push_back(i);
     auto logistic = [](T s, T bias) { return T(1) / (T(1) + std::exp(-s - bias)); };
-    evaluate_in_blocks(rows, units, nu, ends, threads, out, [&](T* values) {
+    auto pass = [&](T* values) {
         with_simd([&] {
             if (f.plain) {
                 block_pass(units, lists, order.lists.data(), int(order.lists.size()), values,
@@ -53,8 +53,8 @@ int evaluate_rows(const net<T, U>& n, const input_rows<T>& rows, T* out, int thr
                                           plain_logistic<T>);
             }
         });
-    });
-    return 0;
+    };
+    return evaluate_in_blocks(rows, units, nu, ends, n.nl(), threads, out, pass) ? 0 : 1;
 }
 
 }  // namespace

@@ -13,6 +13,14 @@
 
 namespace ruzoduvuz {
 
+namespace {
+
+// The class a file gives a pattern without a class name in a base whose
+// other patterns have one; never a class name of its own.
+const char unnamed_class[] = "<sans classe>";
+
+}  // namespace
+
 // ---- rows: the owning table of vectors ----
 
 template <class T>
@@ -249,11 +257,13 @@ bool is_blank(char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// A name the reader gives back as it was: one line, not taken for a
-// comment, no blanks that the reader would trim.
+// A name the reader gives back as it was, and so one it may give: one
+// line, no blanks that the reader would trim, not the placeholder of a
+// pattern without a class. (A name that begins with "#" is written behind
+// a blank, so that it is not taken for a comment.)
 bool readable_class_name(const char* name)
 {
-    if (!name || !*name || *name == '#' || is_blank(*name))
+    if (!name || !*name || is_blank(*name) || name == std::string(unnamed_class))
         return false;
     const std::size_t length = std::strlen(name);
     return !is_blank(name[length - 1]) && !std::strchr(name, '\n');

@@ -3,9 +3,9 @@
 #include "ruzoduvuz/pat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -15,6 +15,7 @@
 
 #include "ruzoduvuz/text_input.h"
 #include "util/atomic_file.h"
+#include "util/input_file.h"
 #include "util/line_report.h"
 #include "util/messages.h"
 #include "util/read_number.h"
@@ -40,6 +41,22 @@ void write_vector(std::ostream& out, const T* values, int width, bool exact)
             write_real(out, values[j], 0);
     }
     out << '\n';
+}
+
+template <class T>
+bool all_finite(const T* values, int width)
+{
+    return std::all_of(values, values + width, [](T v) { return std::isfinite(v); });
+}
+
+// The line that holds a class name in a file: the name itself; behind a
+// blank when it begins with "#", so that it is not taken for a comment (the
+// reader trims the blank); the placeholder for a pattern without a class.
+std::string class_line(const std::string& name)
+{
+    if (name.empty())
+        return unnamed_class;
+    return name[0] == '#' ? " " + name : name;
 }
 
 // True when the next line is empty: a line end, or a CR and a line end.
@@ -124,6 +141,8 @@ int read_class_name(std::istream& in, int p, std::string& name)
         return 1;
     }
     name = name.substr(first, name.find_last_not_of(" \t\r") + 1 - first);
+    if (name == unnamed_class)
+        name.clear();
     return 0;
 }
 
@@ -328,8 +347,9 @@ int pat<T>::load(const char* file)
     np_ = 0;
     classes_.clear();
     message_out() << "Chargement de la base " << file << " :" << std::endl;
-    std::ifstream in(file);
-    if (!in) {
+    input_file opened(file);
+    std::istream& in = opened.stream();
+    if (!opened.is_open()) {
         message_out() << "Fichier " << file << " introuvable.\n";
         return 1;
     }
@@ -376,13 +396,13 @@ int pat<T>::save(const char* file) const
 template <class T>
 int pat<T>::save(const char* file, bool exact) const
 {
-    // A file with classes names every pattern's class.
-    const auto unnamed = std::find(classes_.begin(), classes_.end(), std::string());
-    if (unnamed != classes_.end()) {
-        message_out() << "Exemple " << unnamed - classes_.begin()
-                      << " sans classe : ecriture de " << file << " impossible.\n";
-        return 1;
-    }
+    // The reader takes numbers only.
+    for (int p = 0; p < np_; ++p)
+        if (!all_finite(vi_.table()[p], ni_) || !all_finite(vo_.table()[p], no_)) {
+            message_out() << "Valeur non finie dans l'exemple " << p << " : ecriture de "
+                          << file << " impossible.\n";
+            return 1;
+        }
     atomic_file writer(file);
     if (!writer.is_open()) {
         message_out() << "Impossible d'ecrire " << file << ".\n";
@@ -396,7 +416,8 @@ int pat<T>::save(const char* file, bool exact) const
         << "No. of patterns : " << np_ << "\nNo. of input units : " << ni_
         << "\nNo. of output units : " << no_ << "\n";
     if (with_classes) {
-        std::vector<std::string> distinct(classes_);
+        std::vector<std::string> distinct(classes_.size());
+        std::transform(classes_.begin(), classes_.end(), distinct.begin(), class_line);
         std::sort(distinct.begin(), distinct.end());
         const auto count = std::unique(distinct.begin(), distinct.end()) - distinct.begin();
         out << "No. of classes : " << count << "\n";
@@ -408,7 +429,7 @@ int pat<T>::save(const char* file, bool exact) const
         out << "# Output pattern no. " << k + 1 << " :\n";
         write_vector(out, vo_.table()[k], no_, exact);
         if (with_classes)
-            out << "# Class:\n" << classes_[k] << "\n";
+            out << "# Class:\n" << class_line(classes_[k]) << "\n";
     }
     if (!writer.commit()) {
         message_out() << "Impossible d'ecrire " << file << " : " << writer.reason() << ".\n";

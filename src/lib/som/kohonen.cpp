@@ -4,6 +4,7 @@
 #include <ruzoduvuz/messages.h>
 #include <ruzoduvuz/random.h>
 
+#include "som/distances.h"
 #include "som/fatal.h"
 
 #include <algorithm>
@@ -18,17 +19,6 @@
 namespace ruzoduvuz {
 
 namespace {
-
-// The plain in-order sum of squared differences of n values.
-double squared_distance(const double* p, const double* q, std::size_t n)
-{
-    double sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double d = p[i] - q[i];
-        sum += d * d;
-    }
-    return sum;
-}
 
 std::uint32_t checked_dimension(int value, const char* message)
 {
@@ -210,19 +200,58 @@ namespace {
 
 // SqVectDist and MapDist themselves, which the searches and the learning
 // step call here rather than through the library's exported symbols.
-double vector_distance(const std::vector<double>& p, const std::vector<double>& q)
+void check_sizes(const std::vector<double>& p, const std::vector<double>& q)
 {
     if (p.size() != q.size())
         map_fatal("Kohonen::VectDist : tailles de vecteurs incompatibles\n");
+}
+
+double vector_distance(const std::vector<double>& p, const std::vector<double>& q)
+{
+    check_sizes(p, q);
     return squared_distance(p.data(), q.data(), p.size());
 }
 
-double map_distance(const VectCode& v, const VectCode& w)
+void check_coordinates(const VectCode& v, const VectCode& w)
 {
     const std::size_t n = v.Coord.size();
     if (n == 0 || n != w.Coord.size())
         map_fatal("Kohonen::MapDist : pas le bon nb de coordonnees.\n");
-    return squared_distance(v.Coord.data(), w.Coord.data(), n);
+}
+
+double map_distance(const VectCode& v, const VectCode& w)
+{
+    check_coordinates(v, w);
+    return squared_distance(v.Coord.data(), w.Coord.data(), v.Coord.size());
+}
+
+// Calls seen(i, d) with the squared distance d between `from` and the
+// values `field` (components or coordinates) of every code vector i, in
+// order, measured side by side a chunk at a time; values of another size
+// than from are fatal when their turn comes, as vector_distance makes them.
+template <class Seen>
+void each_distance(const std::vector<VectCode*>& codes, std::vector<double> VectCode::*field,
+                   const std::vector<double>& from, Seen seen)
+{
+    constexpr std::size_t chunk = 16 * side_by_side;
+    const std::size_t count = codes.size();
+    std::size_t i = 0;
+    while (count - i >= side_by_side) {
+        const std::size_t measured = std::min(chunk, (count - i) / side_by_side * side_by_side);
+        const double* v[chunk];
+        for (std::size_t k = 0; k < measured; ++k) {
+            const std::vector<double>& values = codes[i + k]->*field;
+            check_sizes(from, values);
+            v[k] = values.data();
+        }
+        double d[chunk];
+        squared_distances(from.data(), v, measured, from.size(), d);
+        for (std::size_t k = 0; k < measured; ++k)
+            seen(i + k, d[k]);
+        i += measured;
+    }
+    for (; i < count; ++i)
+        seen(i, vector_distance(from, codes[i]->*field));
 }
 
 }  // namespace
@@ -255,18 +284,16 @@ VectCode* Kohonen::FindWinner(const std::vector<double>* x)
         WinnerDist = 0.0;
         return nullptr;
     }
-    const std::size_t count = VectCodes.size();
-    double best;
+    double best = 0.0;
     std::size_t best_index = 0;
     with_simd([&] {
-        best = vector_distance(*x, VectCodes[0]->Vect);
-        for (std::size_t i = 1; i < count; ++i) {
-            const double d = vector_distance(*x, VectCodes[i]->Vect);
-            if (d < best) {
+        // The first code vector's distance is the first best, whatever it is.
+        each_distance(VectCodes, &VectCode::Vect, *x, [&](std::size_t i, double d) {
+            if (i == 0 || d < best) {
                 best = d;
                 best_index = i;
             }
-        }
+        });
     });
     Winner = VectCodes[best_index];
     WinnerIndex = static_cast<std::int32_t>(best_index);
@@ -278,9 +305,7 @@ int Kohonen::Density(const std::vector<double>* x) const
 {
     return with_simd([&] {
         int count = 0;
-        for (const VectCode* v : VectCodes)
-            if (vector_distance(*x, v->Vect) <= DensityRay)
-                ++count;
+        each_distance(VectCodes, &VectCode::Vect, *x, [&](std::size_t, double d) { count += d <= DensityRay; });
         return count;
     });
 }
@@ -296,31 +321,31 @@ int Kohonen::Learn(const std::vector<double>* x)
         return 0;
     }
     // The winner search has checked that every code vector has as many
-    // components as x. Every map distance is checked before any code vector
-    // moves, and the search undone when one is refused, so that a fatal
-    // condition reported by a throw leaves the map as it was.
+    // components as x. Every map distance's sizes are checked before any
+    // code vector moves, and the search undone when one is refused, so that
+    // a fatal condition reported by a throw leaves the map as it was.
     try {
         for (const VectCode* v : VectCodes)
-            map_distance(*v, *winner);
+            check_coordinates(*v, *winner);
     } catch (const fatal_error&) {
         Winner = previous_winner;
         WinnerIndex = previous_index;
         WinnerDist = previous_dist;
         throw;
     }
-    const std::size_t n_coord = winner->Coord.size();
     const double* input = x->data();
     const std::size_t n = x->size();
     with_simd([&] {
-        for (VectCode* v : VectCodes) {
-            const double d = squared_distance(v->Coord.data(), winner->Coord.data(), n_coord);
+        // Only components move, so the map distances measured side by side
+        // are those each code vector has when its turn comes.
+        each_distance(VectCodes, &VectCode::Coord, winner->Coord, [&](std::size_t i, double d) {
             if (d < LearnRay) {
                 const double factor = DistFact(d);
-                double* component = v->Vect.data();
+                double* component = VectCodes[i]->Vect.data();
                 for (std::size_t j = 0; j < n; ++j)
                     component[j] += factor * (input[j] - component[j]);
             }
-        }
+        });
     });
     return WinnerIndex;
 }

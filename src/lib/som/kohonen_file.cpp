@@ -4,12 +4,15 @@
 
 #include "som/fatal.h"
 #include "util/atomic_file.h"
+#include "util/buffer_failure.h"
+#include "util/classic_locale.h"
+#include "util/input_file.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -34,12 +37,25 @@ std::string map_file_name(const char* name)
     return file + extension;
 }
 
-void write_values(std::ostream& os, const std::vector<double>& values)
+void write_values(std::ostream& os, const std::vector<double>& values, bool exact)
 {
     for (const double value : values) {
-        write_real(os, value, value_width);
+        if (exact)
+            write_shortest_real(os, value, value_width);
+        else
+            write_real(os, value, value_width);
         os << "\t";
     }
+}
+
+// A learning parameter: as operator<< writes it, or in the shortest text that
+// reads back to the same value.
+void write_parameter(std::ostream& os, double value, bool exact)
+{
+    if (exact)
+        write_shortest_real(os, value, 0);
+    else
+        os << value;
 }
 
 // Reads the next heading; true when it is the expected one.
@@ -123,24 +139,69 @@ private:
     std::ios_base::iostate mask_;
 };
 
+bool all_finite(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// Why the file of map would not read back, or "": the reader refuses a map
+// without code vectors, learning parameters that are not positive numbers,
+// code vectors of other sizes than the map's, and values that are not
+// numbers (the last ones of the file would leave it unread).
+std::string unwritable(const Kohonen& map)
+{
+    if (map.VectCodes.empty())
+        return "carte sans vecteur code";
+    if (!(std::isfinite(map.LearnRay) && map.LearnRay > 0) ||
+        !(std::isfinite(map.LearnFactor) && map.LearnFactor > 0) ||
+        !(std::isfinite(map.DensityRay) && map.DensityRay > 0))
+        return "parametre d'apprentissage non positif ou non fini";
+    for (std::size_t k = 0; k < map.VectCodes.size(); ++k) {
+        const VectCode& v = *map.VectCodes[k];
+        if (v.Coord.size() != map.NDim || v.Vect.size() != map.NCDim)
+            return "vecteur " + std::to_string(k) + " d'autres dimensions que la carte";
+        if (!all_finite(v.Coord) || !all_finite(v.Vect))
+            return "valeur non finie dans le vecteur " + std::to_string(k);
+    }
+    if (!all_finite(map.UserData))
+        return "valeur non finie dans UserData";
+    return "";
+}
+
+}  // namespace
+
+namespace {
+
+// The map file's text; every real in the shortest text that reads back to the
+// same value when exact.
+void write_map(std::ostream& os, const Kohonen& map, bool exact)
+{
+    const classic_locale numbers(os);
+    os << "Kohonen :" << std::endl;
+    os << "NDim : " << map.NDim << "\tNCDim : " << map.NCDim
+       << "\tNVCode : " << map.VectCodes.size() << "\tLearnRay : ";
+    write_parameter(os, map.LearnRay, exact);
+    os << "\tLearnFactor : ";
+    write_parameter(os, map.LearnFactor, exact);
+    os << "\tDensityRay : ";
+    write_parameter(os, map.DensityRay, exact);
+    os << "\tUserData : " << map.UserData.size() << std::endl;
+    for (const VectCode* v : map.VectCodes) {
+        os << "Class : " << v->Class << "\t" << "Coord : ";
+        write_values(os, v->Coord, exact);
+        os << "Vect : ";
+        write_values(os, v->Vect, exact);
+        os << std::endl;
+    }
+    write_values(os, map.UserData, exact);
+    os << std::endl;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& os, const Kohonen& map)
 {
-    os << "Kohonen :" << std::endl;
-    os << "NDim : " << map.NDim << "\tNCDim : " << map.NCDim
-       << "\tNVCode : " << map.VectCodes.size() << "\tLearnRay : " << map.LearnRay
-       << "\tLearnFactor : " << map.LearnFactor << "\tDensityRay : " << map.DensityRay
-       << "\tUserData : " << map.UserData.size() << std::endl;
-    for (const VectCode* v : map.VectCodes) {
-        os << "Class : " << v->Class << "\t" << "Coord : ";
-        write_values(os, v->Coord);
-        os << "Vect : ";
-        write_values(os, v->Vect);
-        os << std::endl;
-    }
-    write_values(os, map.UserData);
-    os << std::endl;
+    write_map(os, map, false);
     return os;
 }
 
@@ -174,7 +235,8 @@ void read_map(std::istream& is, Kohonen& map)
         if (!read_heading(is, "Vect"))
             map_fatal("istream >> Kohonen : mauvaises composantes vecteur ", k);
         read_values(is, map.NCDim, v->Vect);
-        // A code vector cut short by the end of the stream is refused here.
+        if (is.fail())
+            return;  // cut short: the caller takes nothing
         if (map.AddVectCode(v.get()))
             v.release();
     }
@@ -184,12 +246,17 @@ void read_map(std::istream& is, Kohonen& map)
 }  // namespace
 
 std::istream& operator>>(std::istream& is, Kohonen& map)
-{
+try {
     // Read into a fresh map, so that a fatal condition reported by a throw
     // leaves map as it was; then take its content over.
+    const classic_locale numbers(is);
     const exceptions_pass_through pass(is);
     Kohonen read(1, 1);
     read_map(is, read);
+    // Values at the end that could not be read (a file cut in its last code
+    // vector or its user values, or "nan" there): nothing is taken.
+    if (is.fail())
+        return is;
     map.Empty();
     map.NDim = read.NDim;
     map.NCDim = read.NCDim;
@@ -199,11 +266,26 @@ std::istream& operator>>(std::istream& is, Kohonen& map)
     map.VectCodes.swap(read.VectCodes);
     map.UserData.swap(read.UserData);
     return is;
+} catch (const std::ios_base::failure&) {
+    // The stream's buffer refused a read: the map stays as it was.
+    buffer_failed(is);
+    return is;
 }
 
 int Kohonen::Save(const char* name) const
 {
+    return Save(name, false);
+}
+
+int Kohonen::Save(const char* name, bool exact) const
+{
     const std::string file = map_file_name(name);
+    const std::string refusal = unwritable(*this);
+    if (!refusal.empty()) {
+        message_err() << "Kohonen::Save : " << refusal << ", ecriture de " << file
+                      << " impossible.\n";
+        return 0;
+    }
     atomic_file out(file.c_str());
     if (!out.is_open()) {
         message_err() << "Kohonen::Save : ouverture de " << file << " impossible.\n";
@@ -212,7 +294,7 @@ int Kohonen::Save(const char* name) const
     // Formatted in memory first, in the same fresh stream state: every line
     // end of operator<< flushes, which on the file is one write per line.
     std::ostringstream text;
-    text << *this;
+    write_map(text, *this, exact);
     out.stream() << text.str();
     if (!out.commit()) {
         message_err() << "Kohonen::Save : ecriture de " << file << " impossible : "
@@ -225,12 +307,17 @@ int Kohonen::Save(const char* name) const
 int Kohonen::Load(const char* name)
 {
     const std::string file = map_file_name(name);
-    std::ifstream is(file);
-    if (!is) {
+    input_file opened(file.c_str());
+    std::istream& is = opened.stream();
+    if (!opened.is_open()) {
         message_err() << "Kohonen::Load : Fichier " << file << " non trouve.\n";
         return 0;
     }
-    is >> *this;
+    if (!(is >> *this)) {
+        message_err() << "Kohonen::Load : fin de " << file
+                      << " illisible (vecteur ou valeurs incompletes).\n";
+        return 0;
+    }
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <locale>
 #include <streambuf>
 
 namespace ruzoduvuz {
@@ -39,10 +40,25 @@ bool on_proc(const std::string& path)
     return statfs(path.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
+// The kernel's rule for links in sticky folders that every user may write
+// (fs.protected_symlinks), applied whatever the system's setting: such a
+// link is followed only when it belongs to the one who follows it or to the
+// folder's owner, so that a link planted in /tmp by another user never
+// leads a save to that user's choice of file.
+bool may_follow(const std::string& folder, const struct stat& link)
+{
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0)
+        return false;
+    const bool shared_sticky = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
+    return !shared_sticky || link.st_uid == geteuid() || link.st_uid == st.st_uid;
+}
+
 // Where a save to path should go. Follows symbolic links one by one to the
-// file they name; a link kept in /proc (the links of /dev/stdout and
-// /proc/self/fd) names an open file rather than a place, so it is written in
-// place, as is anything that is not a regular file.
+// file they name, where the kernel would follow them; a link kept in /proc
+// (the links of /dev/stdout and /proc/self/fd) names an open file rather
+// than a place, so it is written in place, as is anything that is not a
+// regular file.
 struct destination {
     enum { replace, in_place, error } how;
     std::string file;        // replace: the name to rename over
@@ -86,6 +102,11 @@ destination find_destination(const char* path)
             return d;
         }
         const std::string folder = folder_of(p);
+        if (!may_follow(folder, st)) {
+            d.how = destination::error;
+            d.error_number = EACCES;
+            return d;
+        }
         if (on_proc(folder)) {
             d.how = destination::in_place;
             return d;
@@ -180,24 +201,20 @@ public:
     {
         // The owner goes first, as changing it may clear the set-id bits.
         // Only a privileged process may give a file away (EPERM otherwise):
-        // then the new file is ours.
-        const bool owner_kept = fchown(fd_, st.st_uid, st.st_gid) == 0;
-        if (!owner_kept && errno != EPERM)
-            error_ = errno;
-        if (error_ == 0 && fchmod(fd_, st.st_mode & 07777) != 0)
-            error_ = errno;
-        // Writing clears the set-id bits of a file unless the writer is
-        // privileged: they are set again after the last write, on a file
-        // that has kept the old owner and group.
-        if (owner_kept && (st.st_mode & 06000) != 0)
-            set_id_mode_ = st.st_mode & 07777;
-        return error_ == 0;
-    }
-
-    // After the last write: the set-id bits that writing cleared, if any.
-    bool restore_set_id_bits()
-    {
-        if (error_ == 0 && set_id_mode_ != 0 && fchmod(fd_, set_id_mode_) != 0)
+        // then the new file is ours, in the file's group where we may set
+        // it (a member of the group may), and without the set-id bits,
+        // which belonged to the old owner.
+        mode_t mode = st.st_mode & 07777;
+        if (error_ == 0 && fchown(fd_, st.st_uid, st.st_gid) != 0) {
+            if (errno != EPERM)
+                error_ = errno;
+            else if (fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM)
+                error_ = errno;
+            mode &= ~mode_t(06000);
+        }
+        // Called after the last write, which would clear the set-id bits
+        // of a writer without privileges.
+        if (error_ == 0 && fchmod(fd_, mode) != 0)
             error_ = errno;
         return error_ == 0;
     }
@@ -235,12 +252,12 @@ protected:
 private:
     int fd_;
     int error_ = 0;
-    mode_t set_id_mode_ = 0;  // the mode to set after the last write, 0 for none
     char buffer_[1 << 16];
 };
 
 atomic_file::atomic_file(const char* path) : stream_(nullptr)
 {
+    stream_.imbue(std::locale::classic());
     const destination d = find_destination(path);
     if (d.how == destination::error) {
         fail(d.error_number);
@@ -253,9 +270,12 @@ atomic_file::atomic_file(const char* path) : stream_(nullptr)
     } else {
         for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
             temporary_ = temporary_name(d.file, attempt);
-            // 0666 under the umask, as a new file gets; a replaced file's own
-            // mode is set below.
-            fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            // A new file gets 0666 under the umask, as with any new file. A
+            // replaced file's content may be meant for fewer readers: its
+            // temporary stays ours alone until written, then takes the
+            // file's owner and mode (commit).
+            const mode_t mode = d.exists ? 0600 : 0666;
+            fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd < 0 && errno != EEXIST)
                 break;
         }
@@ -271,9 +291,9 @@ atomic_file::atomic_file(const char* path) : stream_(nullptr)
 
     buffer_ = std::make_unique<fd_buffer>(fd);
     stream_.rdbuf(buffer_.get());
-    if (d.exists && d.how == destination::replace && !buffer_->set_owner_and_mode(d.existing)) {
-        fail(buffer_->error());
-        discard_temporary();
+    if (d.exists && d.how == destination::replace) {
+        replaced_ = d.existing;
+        keep_owner_and_mode_ = true;
     }
 }
 
@@ -297,7 +317,8 @@ bool atomic_file::commit()
     if (!is_open())
         return false;
     const bool replacing = !temporary_.empty();
-    if (!buffer_->drain() || !buffer_->restore_set_id_bits() ||
+    if (!buffer_->drain() ||
+        (keep_owner_and_mode_ && !buffer_->set_owner_and_mode(replaced_)) ||
         (replacing && !buffer_->sync_to_disk()) || !buffer_->close()) {
         fail(buffer_->error());
         discard_temporary();

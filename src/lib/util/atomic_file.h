@@ -4,6 +4,8 @@
 #ifndef RUZODUVUZ_UTIL_ATOMIC_FILE_H
 #define RUZODUVUZ_UTIL_ATOMIC_FILE_H
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,8 +14,12 @@ namespace ruzoduvuz {
 
 // One save to one file name. A regular file (or a file that does not exist
 // yet) is written through a temporary file; through a symbolic link, the
-// link's final target is replaced and the link kept; the replaced file keeps
-// its permissions (and its owner where the system allows). Anything else (a
+// link's final target is replaced and the link kept, where the kernel's rule
+// for links in shared sticky folders lets the link be followed (refused with
+// EACCES otherwise); the replaced file keeps its permissions, and its owner
+// and group where the system allows, and its temporary file stays readable
+// by its writer alone until written. The stream writes in the classic "C"
+// locale. Anything else (a
 // device, a pipe, a terminal, or a name that reaches its file through /proc
 // such as /dev/stdout) is written in place, as it must be.
 //
@@ -50,6 +56,8 @@ private:
     void fail(int error);
     void discard_temporary();
 
+    struct stat replaced_{};             // the replaced file's status
+    bool keep_owner_and_mode_ = false;   // true when there is a file replaced
     std::string target_;     // the file renamed over, empty when writing in place
     std::string temporary_;  // the temporary file, empty when writing in place
     std::string reason_;

@@ -2,8 +2,11 @@
 // stream buffer, one at a time, exactly as formatted extraction of a char
 // would deliver them (white space passed over while skipws is set, eofbit and
 // failbit set when the stream runs dry), without paying for a sentry per
-// character.
+// character. A buffer that throws (a file stream opened on a folder) gives
+// the reader's failure and a bad stream, as the stream's own extractions do.
 #include "ruzoduvuz/text_input.h"
+
+#include "util/buffer_failure.h"
 
 #include <climits>
 #include <cstring>
@@ -84,7 +87,7 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 int cherche(std::istream* is, const char* keyword)
-{
+try {
     if (is->eof())
         return 1;
     char_source in(*is);
@@ -116,10 +119,13 @@ int cherche(std::istream* is, const char* keyword)
         if (!in.step_back(static_cast<std::streamoff>(matched)))
             return 1;
     }
+} catch (const std::ios_base::failure&) {
+    buffer_failed(*is);
+    return 1;
 }
 
 int ReadLabel(std::istream& is, char* label)
-{
+try {
     if (is.fail())
         return 0;
     is.unsetf(std::ios_base::skipws);
@@ -171,10 +177,13 @@ int ReadLabel(std::istream& is, char* label)
         return 1;
     std::memcpy(label, gathered, end + 1);
     return 0;
+} catch (const std::ios_base::failure&) {
+    buffer_failed(is);
+    return 0;
 }
 
 int ReadInt(std::istream& is)
-{
+try {
     if (is.fail())
         return 0;
     is.unsetf(std::ios_base::skipws);
@@ -197,10 +206,13 @@ int ReadInt(std::istream& is)
         c = in.get();
     }
     return value;
+} catch (const std::ios_base::failure&) {
+    buffer_failed(is);
+    return 0;
 }
 
 char* ReadLine(std::istream& is)
-{
+try {
     if (is.fail())
         return nullptr;
     is.unsetf(std::ios_base::skipws);
@@ -234,6 +246,9 @@ char* ReadLine(std::istream& is)
         std::memcpy(result, line.c_str(), line.size() + 1);
         return result;
     }
+} catch (const std::ios_base::failure&) {
+    buffer_failed(is);
+    return nullptr;
 }
 
 }  // namespace ruzoduvuz

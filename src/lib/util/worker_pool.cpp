@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -19,10 +21,19 @@ namespace {
 // training cycle, would otherwise wait for the helpers to be woken).
 constexpr std::chrono::microseconds awake_after_round{200};
 
+// A round's number and the helpers it wants, in one word, so that a helper
+// reads both at once whenever it looks.
+constexpr int helper_bits = 16;
+constexpr std::uint64_t helper_mask = (std::uint64_t(1) << helper_bits) - 1;
+
 // Threads that wait for a round of work, take part when their number is
-// among those the round wants, and report when done. The pool is made once
-// and never destroyed: its threads wait on it until the process ends, and
-// no exit handler has to stop them.
+// among those the round wants, and report when done. Handing a round over
+// takes no lock while the helpers are awake: the round word, the work and
+// the count still running are atomics. The mutex and the condition
+// variables serve only threads that went to sleep, so that none misses a
+// round or the end of one. The pool is made once and never destroyed: its
+// threads wait on it until the process ends, and no exit handler has to
+// stop them.
 class worker_pool {
 public:
     worker_pool() : owner_(getpid()) {}
@@ -42,17 +53,17 @@ public:
             } catch (const std::system_error&) {
                 return false;
             }
-            work_ = &work;
-            wanted_ = helpers;
-            running_ = helpers;
-            round_.fetch_add(1, std::memory_order_release);
+            work_.store(&work, std::memory_order_relaxed);
+            running_.store(helpers, std::memory_order_relaxed);
+            const std::uint64_t next = (round_.load(std::memory_order_relaxed) >> helper_bits) + 1;
+            round_.store(next << helper_bits | std::uint64_t(helpers), std::memory_order_release);
         }
         wake_.notify_all();
         work(0);
-        stay_awake_while([this] { return running_.load(std::memory_order_acquire) != 0; });
-        std::unique_lock<std::mutex> lock(state_);
-        finished_.wait(lock, [this] { return running_.load(std::memory_order_relaxed) == 0; });
-        work_ = nullptr;
+        if (!stay_awake_while([this] { return running_.load(std::memory_order_acquire) != 0; })) {
+            std::unique_lock<std::mutex> lock(state_);
+            finished_.wait(lock, [this] { return running_.load(std::memory_order_acquire) == 0; });
+        }
         return true;
     }
 
@@ -61,52 +72,69 @@ private:
     static int most_kept()
     {
         const unsigned cores = std::thread::hardware_concurrency();
-        return cores > 0 ? int(cores) : 1;
+        return std::min(cores > 0 ? int(cores) : 1, int(helper_mask));
     }
 
-    // Looks at waiting() until it turns false or awake_after_round has
-    // passed, giving the processor away at every look.
+    // Looks at waiting() until it turns false (then returns true) or
+    // awake_after_round has passed (false). A few looks a pause apart, then
+    // the processor is given away once: on a busy machine the thread looked
+    // for may be waiting for this very processor.
     template <class Waiting>
-    static void stay_awake_while(Waiting waiting)
+    static bool stay_awake_while(Waiting waiting)
     {
         const auto until = std::chrono::steady_clock::now() + awake_after_round;
-        while (waiting() && std::chrono::steady_clock::now() < until)
+        for (;;) {
+            for (int look = 0; look < 16; ++look) {
+                if (!waiting())
+                    return true;
+                pause();
+            }
             std::this_thread::yield();
+            if (std::chrono::steady_clock::now() >= until)
+                return !waiting();
+        }
+    }
+
+    static void pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
     }
 
     void serve(int number)
     {
-        unsigned long seen = 0;
-        std::unique_lock<std::mutex> lock(state_);
+        std::uint64_t seen = 0;
         for (;;) {
             // Awake for a short while first: calls that follow one another
             // closely then find the helpers running instead of asleep.
-            lock.unlock();
-            stay_awake_while([&] { return round_.load(std::memory_order_acquire) == seen; });
-            lock.lock();
-            wake_.wait(lock, [&] { return round_.load(std::memory_order_relaxed) != seen; });
-            seen = round_.load(std::memory_order_relaxed);
-            if (number > wanted_)
+            if (!stay_awake_while(
+                    [&] { return round_.load(std::memory_order_acquire) == seen; })) {
+                std::unique_lock<std::mutex> lock(state_);
+                wake_.wait(lock, [&] { return round_.load(std::memory_order_acquire) != seen; });
+            }
+            seen = round_.load(std::memory_order_acquire);
+            if (number > int(seen & helper_mask))
                 continue;
-            const std::function<void(int)>& work = *work_;
-            lock.unlock();
-            work(number);
-            lock.lock();
-            if (running_.fetch_sub(1, std::memory_order_release) == 1)
+            // The round cannot end before this helper reports, so its work
+            // stays in place until then.
+            (*work_.load(std::memory_order_relaxed))(number);
+            if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                std::lock_guard<std::mutex> lock(state_);
                 finished_.notify_one();
+            }
         }
     }
 
     const pid_t owner_;
     std::mutex use_;    // one round at a time
-    std::mutex state_;  // guards everything below
+    std::mutex state_;  // the threads' list; sleeping and waking
     std::condition_variable wake_;
     std::condition_variable finished_;
     std::vector<std::thread> threads_;
-    const std::function<void(int)>* work_ = nullptr;
-    std::atomic<unsigned long> round_{0};  // written under state_
-    int wanted_ = 0;
-    std::atomic<int> running_{0};  // written under state_
+    std::atomic<const std::function<void(int)>*> work_{nullptr};
+    std::atomic<std::uint64_t> round_{0};  // round number, then helpers wanted
+    std::atomic<int> running_{0};          // helpers of the round not done yet
 };
 
 }  // namespace

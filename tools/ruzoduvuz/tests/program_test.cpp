@@ -2,6 +2,7 @@
 // prints and writes, its exit statuses, and that a refusal writes nothing.
 #include <ruzoduvuz/gaussnet.h>
 #include <ruzoduvuz/kohonen.h>
+#include <ruzoduvuz/learning.h>
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
 #include <ruzoduvuz/random.h>
@@ -360,7 +361,9 @@ TEST_F(ProgramTest, TrainAsTheLibraryTrains)
         run("train start.net xor.pat -o t.net --cycles 300 --rate 0.7 --init-weights 1 "
             "--seed 11 --exact");
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("300 cycles, mean absolute error "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("300 cycles of the on-line rule at rate 0.7, mean absolute error "),
+              std::string::npos)
+        << o.out;
     EXPECT_NE(o.err.find("cycle 300/300  error "), std::string::npos) << o.err;
     // The same run through the library, with the same seed.
     message_capture quiet;
@@ -377,11 +380,11 @@ TEST_F(ProgramTest, TrainAsTheLibraryTrains)
     // A held-out base keeps the best network and stops once it no longer improves.
     // The held-out base disagrees on (1, 1): learning XOR more makes it worse.
     write("held.csv", "a,b,t\n1,1,1\n");
-    const outcome held = run("train xor.net xor.pat -o best.net --cycles 100000 "
+    const outcome held = run("train xor.net xor.pat -o best.net --cycles 100000 --rate 0.5 "
                              "--validate held.csv --patience 20 --seed 2");
     ASSERT_EQ(held.status, 0) << held.err;
     EXPECT_NE(held.out.find("best held-out error"), std::string::npos) << held.out;
-    EXPECT_EQ(held.out.rfind("21 cycles, ", 0), 0u) << held.out;
+    EXPECT_EQ(held.out.rfind("21 cycles of the on-line rule", 0), 0u) << held.out;
     EXPECT_NE(held.out.find("after cycle 1;"), std::string::npos) << held.out;
     mlp<double, double> once = layered(path("xor.net"));
     set_seed_source([] { return 2u; });
@@ -391,12 +394,47 @@ TEST_F(ProgramTest, TrainAsTheLibraryTrains)
     once.save(best);
     EXPECT_EQ(read_file(path("best.net")), best.str());
 
-    expect_usage_error("train xor.net xor.pat -o f.net --function Rprop --params 0.1");
     expect_usage_error("train xor.net xor.pat -o f.net --rate 1 --function Rprop");
     expect_usage_error("train xor.net xor.pat -o f.net --patience 3");
     expect_refusal("train xor.net " + fixtures + "/snns_v32.pat -o t.net",
                    "has 4 inputs and 2 outputs, the network 2 and 1");
     expect_refusal("train xor.net xor.pat -o t.net --validate missing.pat", "missing.pat");
+}
+
+// Without --rate the network trains with its learning function: the one its
+// file names, or the one named with its parameters.
+TEST_F(ProgramTest, TrainWithLearningFunctions)
+{
+    write_xor();
+    const outcome own = run("train xor.net xor.pat -o own.net --cycles 20 --exact");
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out.rfind("20 cycles of Std_Backpropagation, mean squared error ", 0), 0u)
+        << own.out;
+    const outcome named = run("train xor.net xor.pat -o rprop.net --cycles 30 --function Rprop "
+                              "--params 0.05 20 4 --init-weights 1 --seed 4 --exact");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.out.find("30 cycles of Rprop"), std::string::npos) << named.out;
+
+    message_capture quiet;
+    const pat<double> p(path("xor.pat").c_str());
+    mlp<double, double> m = layered(path("xor.net"));
+    ASSERT_EQ(m.train(p, 20, 0, nullptr), 0);
+    std::ostringstream expected;
+    m.save(expected, true);
+    EXPECT_EQ(read_file(path("own.net")), expected.str());
+    mlp<double, double> r = layered(path("xor.net"));
+    set_seed_source([] { return 4u; });
+    r.rand_w(-1, 1);
+    set_seed_source(nullptr);
+    r.set_learning_function(learning_function("Rprop", {0.05, 20, 4}));
+    ASSERT_EQ(r.train(p, 30, 0, nullptr), 0);
+    std::ostringstream rprop;
+    r.save(rprop, true);
+    EXPECT_EQ(read_file(path("rprop.net")), rprop.str());
+
+    expect_refusal("train xor.net xor.pat -o bogus.net --function Bogus",
+                   "Fonction d'apprentissage Bogus inconnue : apprentissage impossible.");
+    expect_usage_error("train xor.net xor.pat -o f.net --params 0.1");
 }
 
 TEST_F(ProgramTest, SomMapsTheData)

@@ -122,6 +122,11 @@ void write_unit_output(std::ostream& c, act_function act, out_function out,
 {
     auto n = [&](double v) { return r.num(v); };
     const std::string exp = r.fn("exp");
+    // The library's tanh: 1 - 2 / (e^2|v| + 1) with the sign of v.
+    auto fast_tanh = [&](const std::string& v) {
+        return r.fn("copysign") + "(" + n(1) + " - " + n(2) + " / (" + exp + "(" + n(2) + " * " +
+               r.fn("fabs") + "(" + v + ")) + " + n(1) + "), " + v + ")";
+    };
     c << indent << "s = (s0 + s1) + (s2 + s3);\n";
     auto logistic = [&](const std::string& after) {
         if (capped) {
@@ -147,10 +152,10 @@ void write_unit_output(std::ostream& c, act_function act, out_function out,
     case act_function::identity: c << indent << "a = s;\n"; break;
     case act_function::identity_plus_bias:
     case act_function::softmax: with_x("x"); break;
-    case act_function::tanh: with_x(r.fn("tanh") + "(x)"); break;
+    case act_function::tanh: with_x(fast_tanh("x")); break;
     case act_function::tanh_half:
         with_x("x < " + n(-9) + " ? " + n(-9) + " : x > " + n(9) + " ? " + n(9) + " : x");
-        c << indent << "a = " << r.fn("tanh") << "(a / " << n(2) << ");\n";
+        c << indent << "x = a / " << n(2) << ";\n" << indent << "a = " << fast_tanh("x") << ";\n";
         break;
     case act_function::elliott: with_x("x / (" + n(1) + " + " + r.fn("fabs") + "(x))"); break;
     case act_function::signum:

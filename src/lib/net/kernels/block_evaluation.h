@@ -11,13 +11,17 @@
 #include <ruzoduvuz/pat.h>
 #include <ruzoduvuz/unit.h>
 
+#include "net/kernels/evaluation_threads.h"
 #include "net/kernels/list_kernels.h"
 #include "net/kernels/run_kernels.h"
+#include "util/aligned_array.h"
 #include "util/worker_pool.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <system_error>
 #include <thread>
@@ -95,31 +99,44 @@ private:
 };
 
 // Fills out (rows.count() x ends.outputs.size() values, row by row) with the
-// outputs of every input row. Each block's working array starts from the units'
-// own outputs, takes the block's inputs, then goes through pass(values),
-// which computes the lists into it (values[k * pattern_block + b] is unit
-// k's output for pattern b of the block). threads below 1 count as 1, and
-// no more threads run than there are blocks. Each thread takes the next
-// block not yet taken, so a thread that starts late leaves its blocks to
-// the others; every row is computed alone, whichever thread computes it.
+// outputs of every input row and returns true; false, nothing written, when
+// that many values are more than an array can hold. Each block's working
+// array starts from the units' own outputs, takes the block's inputs, then
+// goes through pass(values), which computes the lists into it
+// (values[k * pattern_block + b] is unit k's output for pattern b of the
+// block); links is the number of link elements the pass reads. The blocks
+// are shared by as many threads as pay for them, at most `threads` (0: as
+// many as pay; below 0 counts as 1; see evaluation_threads.h). Each thread
+// takes the next block not yet taken, so a thread that starts late leaves
+// its blocks to the others; every row is computed alone, whichever thread
+// computes it.
 template <class T, class Pass>
-void evaluate_in_blocks(const input_rows<T>& rows, const unit<T>* units, int nu,
-                        const evaluation_ends& ends, int threads, T* out, Pass pass)
+bool evaluate_in_blocks(const input_rows<T>& rows, const unit<T>* units, int nu,
+                        const evaluation_ends& ends, double links, int threads, T* out,
+                        Pass pass)
 {
     constexpr int B = pattern_block;
     const int np = rows.count();
-    const int no = static_cast<int>(ends.outputs.size());
-    const int blocks = (np + B - 1) / B;
-    const int workers = std::max(1, std::min(threads, blocks));
-    const std::size_t width = static_cast<std::size_t>(nu > 0 ? nu : 0) * B;
-
-    // Every working array is made before any thread starts.
-    std::vector<std::vector<T>> working(workers, std::vector<T>(width));
+    const std::size_t no = ends.outputs.size();
+    if (no > 0 && std::size_t(np) > std::size_t(PTRDIFF_MAX) / sizeof(T) / no)
+        return false;
+    const int blocks = block_count(np);
+    const double block_work = (links + nu) * B;
+    const double block_ns = expected_block_ns(block_work);
+    const int workers = evaluation_threads(threads, blocks, block_ns);
+    // One aligned working array per worker, each a whole number of cache
+    // lines, all made before any thread starts.
+    constexpr std::size_t line = array_alignment / sizeof(T);
+    const std::size_t width = (std::size_t(nu > 0 ? nu : 0) * B + line - 1) / line * line;
+    const aligned_array<T> working = make_aligned_array<T>(width * std::size_t(workers));
     std::atomic<int> next_block{0};
 
     const std::function<void(int)> work = [&](int worker) {
-        T* const values = working[worker].data();
-        for (int block; (block = next_block.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+        T* const values = working.get() + width * std::size_t(worker);
+        const auto started = std::chrono::steady_clock::now();
+        int done = 0;
+        for (int block; (block = next_block.fetch_add(1, std::memory_order_relaxed)) < blocks;
+             ++done) {
             const int start = block * B;
             const int count = std::min(B, np - start);
             for (int k = 0; k < nu; ++k)
@@ -132,30 +149,40 @@ void evaluate_in_blocks(const input_rows<T>& rows, const unit<T>* units, int nu,
             pass(values);
             for (int b = 0; b < count; ++b) {
                 T* const row = out + std::size_t(start + b) * no;
-                for (int m = 0; m < no; ++m) {
+                for (std::size_t m = 0; m < no; ++m) {
                     const int u = ends.outputs[m];
                     row[m] = u >= 0 ? values[std::size_t(u) * B + b] : T(0);
                 }
             }
         }
+        // The calling thread's blocks tell how long a block takes.
+        if (worker == 0 && done > 0)
+            record_block_speed(block_work * done,
+                               std::chrono::duration<double, std::nano>(
+                                   std::chrono::steady_clock::now() - started)
+                                   .count());
     };
 
+    const auto started = std::chrono::steady_clock::now();
     if (workers == 1) {
         work(0);
-        return;
+    } else if (!run_on_kept_threads(workers - 1, work)) {
+        // Kept threads when they are free; otherwise threads of this call's
+        // own, and a thread the system refuses to start leaves its blocks to
+        // the others.
+        joined_threads helpers;
+        try {
+            for (int worker = 1; worker < workers; ++worker)
+                helpers.start([&work, worker] { work(worker); });
+        } catch (const std::system_error&) {
+        }
+        work(0);
     }
-    // Kept threads when they are free; otherwise threads of this call's own,
-    // and a thread the system refuses to start leaves its blocks to the
-    // others.
-    if (run_on_kept_threads(workers - 1, work))
-        return;
-    joined_threads helpers;
-    try {
-        for (int worker = 1; worker < workers; ++worker)
-            helpers.start([&work, worker] { work(worker); });
-    } catch (const std::system_error&) {
-    }
-    work(0);
+    record_evaluation(blocks, workers, block_ns,
+                      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
+                                                               started)
+                          .count());
+    return true;
 }
 
 // The net inputs of list's target for the block's patterns into sums.

@@ -214,11 +214,32 @@ __attribute__((target("avx512f"))) void add_avx512(lelm<double>* links, int n, d
     add_plainly(links + j, n - j, c, from + j);
 }
 
-// The plain form, compiled for AVX2.
-__attribute__((target("avx2"), flatten)) void block_avx2(const lelm<double>* links, int n,
-                                                         const double* values, double* sums)
+// The block's eight patterns side by side in two registers per partial sum
+// (the plain form compiled for AVX2 runs out of registers and splits one
+// sum into halves and single lanes): element j's products go to sum j % 4,
+// in element order.
+__attribute__((target("avx2"))) void block_avx2(const lelm<double>* links, int n,
+                                                const double* values, double* sums)
 {
-    block_plainly(links, n, values, sums);
+    static_assert(pattern_block == 8, "two registers hold a block");
+    __m256d lo[4], hi[4];
+    for (int k = 0; k < 4; ++k)
+        lo[k] = hi[k] = _mm256_setzero_pd();
+    auto add = [&](int k, int j) __attribute__((target("avx2"))) {
+        const double* const v = values + std::size_t(links[j].org()) * 8;
+        const __m256d w = _mm256_set1_pd(links[j].w());
+        lo[k] = _mm256_add_pd(lo[k], _mm256_mul_pd(_mm256_loadu_pd(v), w));
+        hi[k] = _mm256_add_pd(hi[k], _mm256_mul_pd(_mm256_loadu_pd(v + 4), w));
+    };
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        for (int k = 0; k < 4; ++k)
+            add(k, j + k);
+    for (int k = 0; j + k < n; ++k)
+        add(k, j + k);
+    _mm256_storeu_pd(sums, _mm256_add_pd(_mm256_add_pd(lo[0], lo[1]), _mm256_add_pd(lo[2], lo[3])));
+    _mm256_storeu_pd(sums + 4,
+                     _mm256_add_pd(_mm256_add_pd(hi[0], hi[1]), _mm256_add_pd(hi[2], hi[3])));
 }
 
 // The block's eight patterns side by side in one register per partial sum:

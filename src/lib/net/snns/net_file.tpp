@@ -5,13 +5,17 @@
 #include <ruzoduvuz/text_input.h>
 
 #include "util/atomic_file.h"
+#include "util/buffer_failure.h"
+#include "util/classic_locale.h"
+#include "util/input_file.h"
 #include "util/exact_array.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 #include "util/stream_size.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -274,6 +278,40 @@ void warn_about_units(const unit<T>* units, int count, const std::vector<int>& s
     kept.warn(message_out(), "gardee mais non calculee");
 }
 
+// True when text holds a line end, after which the reader would see another
+// line, or a character of stop. (A CR is read back with the rest.)
+bool breaks_line(const char* text, const char* stop = "")
+{
+    for (; *text; ++text)
+        if (*text == '\n' || std::strchr(stop, *text))
+            return true;
+    return false;
+}
+
+// Why the network cannot be written so that load() reads it back, or "":
+// a name over several lines, a unit name that would split its line's
+// columns, a bias or a weight that is not a finite number (the reader takes
+// none). Unit outputs are not read back, and may be anything.
+template <class T, class U>
+std::string unwritable(const char* name, const unit<T>* units, int nu,
+                       const neur_link<U>* lists, int nac)
+{
+    if (breaks_line(name))
+        return "Nom du reseau sur plusieurs lignes";
+    for (int i = 0; i < nu; ++i) {
+        if (breaks_line(units[i].nm(), "|"))
+            return "Nom du neurone " + std::to_string(i) + " avec \"|\" ou une fin de ligne";
+        if (!std::isfinite(units[i].bi()))
+            return "Biais non fini du neurone " + std::to_string(i);
+    }
+    for (int k = 0; k < nac; ++k)
+        for (int j = 0; j < lists[k].nl(); ++j)
+            if (!std::isfinite(lists[k].le()[j].w()))
+                return "Poids non fini du lien " + std::to_string(lists[k].le()[j].org()) +
+                       " -> " + std::to_string(lists[k].ta());
+    return "";
+}
+
 }  // namespace
 
 template <class T, class U>
@@ -313,6 +351,12 @@ int net<T, U>::save(std::ostream& os, bool exact) const
         message_out() << "Stream non ouvert : ecriture impossible.\n";
         return 1;
     }
+    const std::string refusal = unwritable(name_, u_.get(), nu_, l_.get(), nac_);
+    if (!refusal.empty()) {
+        message_out() << refusal << " : ecriture impossible.\n";
+        return 1;
+    }
+    const classic_locale numbers(os);
     os.precision(5);
     os << "SNNS network definition file V1.4-3D\n"
           "generated at Thu May 09 10:11:49 1996\n\n"
@@ -380,21 +424,22 @@ template <class T, class U>
 int net<T, U>::load(const char* file)
 {
     message_out() << "Chargement du reseau " << file << "\n";
-    std::ifstream is(file);
-    if (!is) {
+    input_file in(file);
+    if (!in.is_open()) {
         message_out() << "Fichier " << file << " introuvable.\n";
         return 1;
     }
-    return load(is);
+    return load(in.stream());
 }
 
 template <class T, class U>
 int net<T, U>::load(std::istream& is)
-{
+try {
     if (is.fail()) {
         message_out() << "Stream mal ouvert : lecture impossible.\n";
         return 1;
     }
+    const classic_locale numbers(is);
     // Keyword searches and single characters must see blanks and line ends;
     // skipping is turned on only around numeric reads.
     is.unsetf(std::ios_base::skipws);
@@ -562,6 +607,10 @@ int net<T, U>::load(std::istream& is)
     warn_about_function(function_);
     warn_about_units(u_.get(), nu_, special);
     return 0;
+} catch (const std::ios_base::failure&) {
+    // The stream's buffer refused a read: the network holds what was read.
+    buffer_failed(is);
+    return 1;
 }
 
 template <class T, class U>

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <locale>
 #include <map>
 #include <sstream>
 #include <string>
@@ -218,6 +219,7 @@ int read_unit_columns(std::istream& is, std::streamoff start, int n, const defau
                       " inconnu (i, h, o, s, si, sh ou so attendu)");
 
     std::istringstream position(cols[6]);
+    position.imbue(std::locale::classic());  // blanks as in any file, whatever the program's
     number_reader read(position);
     char comma = 0;
     if (!read(line.x) || !(position >> comma) || !read(line.y) || !(position >> comma) ||
