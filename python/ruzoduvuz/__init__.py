@@ -28,9 +28,12 @@ FatalError
 
 Warnings
 --------
+LibraryWarning
+    A warning the library wrote ("Attention : ..."), one per call with the
+    library's text (a UserWarning).
 FunctionWarning
     A loaded network holds functions the library keeps but does not
-    compute (a UserWarning); predict, score and train refuse it with a
+    compute (a LibraryWarning); predict, score and train refuse it with a
     RefusedError naming them.
 
 Activation functions are named by ``ACTIVATION_FUNCTIONS`` ("logistic",
@@ -55,6 +58,7 @@ try:
         FunctionWarning,
         GaussianNetwork,
         KohonenMap,
+        LibraryWarning,
         Network,
         PatternBase,
         Perceptron,
@@ -86,6 +90,7 @@ __all__ = [
     "FunctionWarning",
     "GaussianNetwork",
     "KohonenMap",
+    "LibraryWarning",
     "Network",
     "PatternBase",
     "Perceptron",

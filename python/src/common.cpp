@@ -20,6 +20,7 @@ PyObject* error_type = nullptr;
 PyObject* fatal_type = nullptr;
 PyObject* format_type = nullptr;
 PyObject* refused_type = nullptr;
+PyObject* warning_type = nullptr;
 
 std::atomic<bool> shown{false};
 
@@ -29,6 +30,7 @@ std::atomic<bool> shown{false};
 thread_local std::string captured[2];
 thread_local std::string forwarded;  // of the running call, already passed on
 thread_local std::string last;
+thread_local std::string warned;     // the running call's warnings, not shown as messages
 
 class thread_text : public std::streambuf {
 public:
@@ -195,14 +197,34 @@ void begin_capture()
     captured[0].clear();
     captured[1].clear();
     forwarded.clear();
+    warned.clear();
 }
+
+namespace {
+
+// Moves the library's warnings, the lines that begin "Attention", from text
+// to warned.
+std::string without_warnings(const std::string& text)
+{
+    std::string rest;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        (text.compare(at, 9, "Attention") == 0 ? warned : rest).append(text, at, end - at);
+        at = end;
+    }
+    return rest;
+}
+
+}  // namespace
 
 void forward_capture()
 {
     forwarded += captured[0] + captured[1];
+    const std::string out = without_warnings(captured[0]);
+    const std::string err = without_warnings(captured[1]);
     if (shown.load()) {
-        write_to("stdout", captured[0]);
-        write_to("stderr", captured[1]);
+        write_to("stdout", out);
+        write_to("stderr", err);
     }
     captured[0].clear();
     captured[1].clear();
@@ -213,6 +235,17 @@ void end_capture()
     forward_capture();
     last = forwarded;
     forwarded.clear();
+    if (warned.empty())
+        return;
+    const py::str text = latin1(stripped(warned));
+    warned.clear();
+    if (PyErr_WarnEx(warning_type, text.cast<std::string>().c_str(), 1) != 0)
+        throw py::error_already_set();
+}
+
+PyObject* library_warning()
+{
+    return warning_type;
 }
 
 const std::string& last_messages()
@@ -323,6 +356,9 @@ void bind_common(py::module_& m)
                            "A file that does not hold what its format requires.");
     refused_type = new_type(m, "RefusedError", error_type,
                             "An operation the model refuses in its present state.");
+    warning_type = new_type(m, "LibraryWarning", PyExc_UserWarning,
+                            "A warning the library wrote (\"Attention : ...\"), given once per "
+                            "call with the library's text.");
 
     set_message_streams(&out_stream, &err_stream);
     set_fatal_action(fatal_action::throw_error);
@@ -331,7 +367,8 @@ void bind_common(py::module_& m)
         "show_messages", [](bool on) { shown.store(on); }, py::arg("on") = true,
         "Shows (on) or hides (off, the default) the library's messages: when shown, "
         "whatever a call writes appears on sys.stdout and sys.stderr when it returns "
-        "(training: after each cycle).");
+        "(training: after each cycle). The library's warnings are not among them: each "
+        "call gives them, shown or not, as one LibraryWarning.");
     m.def(
         "messages_shown", [] { return shown.load(); },
         "True when the library's messages are shown.");

@@ -54,8 +54,12 @@ void begin_capture();
 /// sys.stderr when the module shows messages, as part of the running call's
 /// messages. Needs the GIL; long calls use it to show progress as it comes.
 void forward_capture();
-/// forward_capture(), then keeps the call's messages as the last call's.
+/// forward_capture(), then keeps the call's messages as the last call's, and
+/// gives the library's warnings ("Attention ..." lines) among them as one
+/// ruzoduvuz.LibraryWarning (the warning raised when warnings are errors).
 void end_capture();
+/// ruzoduvuz.LibraryWarning, the category of the library's warnings.
+PyObject* library_warning();
 /// What the last library call in this thread wrote on both streams.
 const std::string& last_messages();
 

@@ -1,7 +1,7 @@
 // Copies, pickles and representations of the models. A pickle holds a
 // model's exact text form (every real written so that it reads back to the
 // same bits), so what is unpickled computes what was pickled; a copy is the
-// library's own copy of the object.
+// library's own copy of the object. Both hold the object for reading.
 #include "bindings.h"
 #include "common.h"
 

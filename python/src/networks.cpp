@@ -335,14 +335,14 @@ void save(const network& n, py::handle path, bool exact)
 }
 
 // The category of the warning a loaded network with functions the library
-// does not compute gives (ruzoduvuz.FunctionWarning, a UserWarning).
+// does not compute gives (ruzoduvuz.FunctionWarning, a LibraryWarning).
 py::handle function_warning()
 {
     static PyObject* category = PyErr_NewExceptionWithDoc(
         "ruzoduvuz.FunctionWarning",
         "A network holds functions the library keeps but does not compute: predict, "
         "score and train will refuse it.",
-        PyExc_UserWarning, nullptr);
+        library_warning(), nullptr);
     return category;
 }
 
