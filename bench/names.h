@@ -94,6 +94,10 @@ constexpr const char* large_network_load = "file/large/network/load";
 constexpr const char* large_pattern_load = "file/large/pattern/load";
 constexpr const char* large_mlp_load = "file/large/network/mlp_load_reversed";
 
+constexpr const char* links_ascending = "file/network/links_ascending";
+constexpr const char* links_descending = "file/network/links_descending";
+constexpr const char* function_names_distinct = "file/network/function_names_distinct";
+
 constexpr const char* chain_prop = "chain/prop/ordered";
 constexpr const char* chain_prop_reversed = "chain/prop/reversed";
 constexpr const char* chain_train = "chain/train/ordered";

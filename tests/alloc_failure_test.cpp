@@ -15,17 +15,25 @@
 
 #include "failing_allocation.h"
 #include "files.h"
+#include "forward_only.h"
 #include "kohonen_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 // ---- the replaced global allocation functions ----
 
@@ -33,9 +41,12 @@ namespace {
 
 long countdown = 0;  // allocations left before the one that fails; 0: none
 bool failed = false;
+std::atomic<std::size_t> largest{0};  // the largest request since the last reset
 
 void* allocate(std::size_t size)
 {
+    for (std::size_t seen = largest; size > seen && !largest.compare_exchange_weak(seen, size);) {
+    }
     if (countdown > 0 && --countdown == 0) {
         failed = true;
         throw std::bad_alloc();
@@ -66,6 +77,12 @@ void fail_allocation(long n)
 bool allocation_failed()
 {
     return failed;
+}
+
+// The largest allocation asked for since the last call, which starts again.
+std::size_t largest_allocation()
+{
+    return largest.exchange(0);
 }
 
 void* operator new(std::size_t size) { return allocate(size); }
@@ -449,6 +466,103 @@ neur_link<double> sample_list()
     return list;
 }
 
+// Counts a stream cannot be checked against: a reader that cannot seek
+// makes nothing from them, only from what it has read (2000000000 units of
+// a network would take 100 GiB, 2000000000 patterns 30 GiB).
+TEST(ReadingWithoutASize, AnnouncedCountsAllocateNothing)
+{
+    std::string network = "SNNS network definition file V1.4-3D\nnetwork name : n\n"
+                          "no. of units : 2000000000\nno. of connections : 0\n"
+                          "unit definition section :\n\nno. | sites\n----|---\n"
+                          "  1 |   | a | 0 | 0 | i | 0, 0, 0 |||\n";
+    forward_only buffer(network);
+    std::istream pipe(&buffer);
+    net<double, double> r;
+    message_capture quiet;
+    largest_allocation();
+    EXPECT_EQ(r.load(pipe), 1);
+    EXPECT_LT(largest_allocation(), std::size_t(1) << 20);
+
+    const std::string folder = testing::TempDir() + "/announced_counts";
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/fifo.pat";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        std::ofstream(fifo) << "SNNS pattern definition file V3.2\ngenerated at fev 1997\n\n"
+                               "No. of patterns : 2000000000\nNo. of input units : 1\n"
+                               "No. of output units : 1\n\n1\n1\n";
+    });
+    pat<double> base("", 0, 0, 0);
+    largest_allocation();
+    EXPECT_EQ(base.load(fifo.c_str()), 1);
+    EXPECT_LT(largest_allocation(), std::size_t(1) << 20);
+    writer.join();
+    std::filesystem::remove_all(folder);
+}
+
+// How many allocations op makes: the smallest n whose failure it does not
+// meet, less one (op must make the same ones on every run).
+long allocations_of(const std::function<void()>& op)
+{
+    long low = 1, high = 1;  // the answer is in [low - 1, high - 1]
+    const auto fails_at = [&](long n) {
+        fail_allocation(n);
+        try {
+            op();
+        } catch (const std::bad_alloc&) {
+        }
+        const bool met = allocation_failed();
+        fail_allocation(0);
+        return met;
+    };
+    while (fails_at(high))
+        high *= 2;
+    while (low < high) {
+        const long mid = (low + high) / 2;
+        if (fails_at(mid))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low - 1;
+}
+
+// A connection line costs the same allocations whatever the order of its
+// origins: 2000 pairs in descending order are not put in one at a time.
+TEST(NetworkReadingAllocations, LinksInAnyOrderAreNotInsertedOneByOne)
+{
+    const int sizes[] = {2000, 1};
+    net<double, double> wide;
+    wide.pmc("wide", 2, sizes);
+    std::ostringstream os;
+    wide.save(os);
+    const std::string ascending = os.str();
+    std::string descending = ascending;
+    std::string line = "  2001 |      | ";
+    for (int org = 2000; org >= 1; --org)
+        line += std::to_string(org) + ":0" + (org > 1 ? ", " : "\n");
+    const std::size_t at = descending.find("  2001 |      |");
+    descending.replace(at, descending.find("\n-------|", at) + 1 - at, line);
+
+    const auto loads = [](const std::string& text) {
+        return [text] {
+            message_capture quiet;
+            std::istringstream in(text);
+            net<double, double> back;
+            back.load(in);
+        };
+    };
+    message_capture quiet;
+    std::istringstream in(descending);
+    net<double, double> back;
+    ASSERT_EQ(back.load(in), 0);
+    ASSERT_EQ(back.nl(), 2000);
+    ASSERT_EQ(back.l()[0].le()[1999].org(), 1999);
+    EXPECT_LE(allocations_of(loads(descending)), allocations_of(loads(ascending)) + 10);
+}
+
 TEST(ListAllocations, EveryOperationLeavesAWholeList)
 {
     using List = neur_link<double>;
@@ -691,6 +805,20 @@ TEST(MapReadingAllocations, FailureReachesTheCallerAndKeepsTheMap)
     ASSERT_GT(reached.size(), 1u);
     for (std::size_t n = 0; n + 1 < reached.size(); ++n)
         EXPECT_TRUE(reached[n]) << "allocation " << n + 1 << " failed unseen";
+}
+
+// A grid that cannot be made leaves the map as it was: all of it or nothing.
+TEST(MapGridAllocations, AGridIsMadeWholeOrNotAtAll)
+{
+    const std::string before = written(sample_map());
+    sweep<Kohonen>(
+        sample_map, [](Kohonen& k) { k.CreateUniformVC(3, 0, 1); },
+        [&](const Kohonen& k) {
+            if (written(k) == before)
+                return;
+            ASSERT_EQ(k.VectCodes.size(), 9u);
+            EXPECT_TRUE(k.UserData.empty());
+        });
 }
 
 // ---- Gaussian kernels and networks ----

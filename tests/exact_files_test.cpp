@@ -92,6 +92,46 @@ TEST(ExactNetFile, RoundTripComputesTheSameBits)
     std::remove(file.c_str());
 }
 
+// The reader puts every list in ascending order of origin: a network whose
+// list is in another order (made so by init) is summed in that other order
+// once loaded back, and the exact file promises its bits only for lists in
+// ascending order, as the reader makes them.
+TEST(ExactNetFile, BitsAreKeptForListsInAscendingOrderOfOrigin)
+{
+    const int ta[] = {3};
+    const int n[] = {3};
+    const int descending[] = {1, 2, 0};
+    const int ascending[] = {0, 1, 2};
+    const double weight_of[] = {1e16, 1, 1};  // by origin
+    std::vector<double> outputs;
+    for (const int* origins : {descending, ascending}) {
+        const int* const org[] = {origins};
+        network r("order", 4, 3, 1, 3, 1, 3, ta, n, org);
+        for (int j = 0; j < 3; ++j)
+            r.l()[0].le()[j].set_w(weight_of[origins[j]]);
+        r.u()[3].set_bi(-1e16);
+        for (int i = 0; i < 3; ++i)
+            r.u()[i].set_o(1);
+        ASSERT_EQ(r.prop(), 0);
+        const double before = r.u()[3].o();
+
+        std::istringstream is(saved(r, true));
+        network back;
+        ASSERT_EQ(back.load(is), 0);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(back.l()[0].le()[j].org(), j);
+        for (int i = 0; i < 3; ++i)
+            back.u()[i].set_o(1);
+        ASSERT_EQ(back.prop(), 0);
+        outputs.push_back(before);
+        outputs.push_back(back.u()[3].o());
+    }
+    // 1 + 1 + 1e16 - 1e16 is 2 in the order 1, 2, 0 and 0 (or 4) from 0 on.
+    EXPECT_NE(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[2], outputs[3]);
+    EXPECT_EQ(outputs[1], outputs[2]);
+}
+
 TEST(ExactPatFile, ValuesAreTheShortestTextThatReadsBack)
 {
     pat<double> base("n", 0, 3, 1);

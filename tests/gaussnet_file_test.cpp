@@ -6,6 +6,7 @@
 #include "capture.h"
 #include "crlf.h"
 #include "files.h"
+#include "forward_only.h"
 #include "written.h"
 
 #include <gtest/gtest.h>
@@ -160,25 +161,54 @@ TEST(GaussNetFile, RoundTripKeepsEveryBit)
     }
 }
 
-TEST(GaussNetFile, SpecialValuesAndKernelsWithoutArrays)
+TEST(GaussNetFile, SpecialValues)
 {
     GaussNet n;
-    n.init(1, 3, true);
+    n.init(1, 2, true);
     n.gauss(0).center[0] = std::numeric_limits<double>::infinity();
     n.gauss(0).sigma[0] = std::numeric_limits<double>::denorm_min();
     n.gauss(1).center[0] = -std::numeric_limits<double>::max();
     n.gauss(1).sigma[0] = std::nan("");
-    n.gauss(2) = Gaussian();  // no arrays
-    n.gauss(2).singleSigma = false;
-    n.setWeight(2, -std::numeric_limits<double>::infinity());
+    n.setWeight(1, -std::numeric_limits<double>::infinity());
 
     const std::string text = written(n);
     EXPECT_NE(text.find("center inf\nsigma 5e-324\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("kernel none each\nweight -inf\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("sigma nan\nweight -inf\n"), std::string::npos) << text;
     const GaussNet back = read_back(text);
     EXPECT_TRUE(std::isnan(back.gauss(1).sigma[0]));
-    EXPECT_EQ(back.gauss(2).sigma, nullptr);
     EXPECT_EQ(written(back), text);
+}
+
+// Evaluation and learning read dim coordinates and the widths of every
+// kernel: a text whose kernel has another dimension than the network's, or
+// no arrays at all, is refused, and a network holding one is not written.
+TEST(GaussNetFile, KernelsThatDoNotFitTheNetworkAreRefused)
+{
+    const std::string head =
+        "GaussNet 1\ndim 2\ninit randInitAll\nlearn learnMulSig\ncycle 0\nkernels 2\n"
+        "kernel 2 single\ncenter 0 0\nsigma 1\nweight 1\n";
+    for (const char* kernel : {"kernel 1 single\ncenter 0\nsigma 1\n",
+                               "kernel 3 each\ncenter 0 0 0\nsigma 1 1 1\n",
+                               "kernel 0 single\ncenter\nsigma 1\n",
+                               "kernel none single\n", "kernel none each\n"}) {
+        SCOPED_TRACE(kernel);
+        GaussNet n = small_network();
+        std::istringstream in(head + kernel + "weight 1\n");
+        in >> n;
+        EXPECT_TRUE(in.fail());
+        EXPECT_EQ(written(n), small_text);
+    }
+
+    GaussNet two = small_network();
+    two.gauss(1).init(3, false);
+    GaussNet none = small_network();
+    none.gauss(1) = Gaussian();
+    for (const GaussNet* n : {&two, &none}) {
+        std::ostringstream os;
+        os << *n;
+        EXPECT_TRUE(os.fail());
+        EXPECT_EQ(os.str(), "");
+    }
 }
 
 // Each method of the table, put in the slot, is written as its name and
@@ -318,24 +348,13 @@ TEST(GaussNetFile, MalformedTextIsRefusedAndTheNetworkKept)
 
 // A stream that cannot tell how much it holds: the reader cannot check a
 // count against the bytes left, and must still allocate only what it reads.
-class unseekable : public std::streambuf {
-public:
-    explicit unseekable(std::string text) : text_(std::move(text))
-    {
-        setg(&text_[0], &text_[0], &text_[0] + text_.size());
-    }
-
-private:
-    std::string text_;
-};
-
 TEST(GaussNetFile, HugeCountsOnAStreamThatCannotSeekAllocateNothing)
 {
     for (const char* text :
          {"GaussNet 1\ndim 1\ninit none\nlearn none\ncycle 0\nkernels 4294967295\n",
           "GaussNet 1\ndim 1\ninit none\nlearn none\ncycle 0\nkernels 1\n"
           "kernel 4294967295 each\ncenter 1 2 3\n"}) {
-        unseekable buffer(text);
+        forward_only buffer(text);
         std::istream in(&buffer);
         GaussNet n;
         in >> n;
@@ -376,6 +395,19 @@ TEST_F(GaussNetFileByName, RefusalsNameTheFileAndKeepTheNetwork)
                               "GaussNet::save : ouverture de " + no_folder +
                               " impossible : No such file or directory.\n");
     EXPECT_EQ(written(n), small_text);
+}
+
+TEST_F(GaussNetFileByName, ANetworkWithAKernelThatDoesNotFitIsNotSaved)
+{
+    const std::string file = path("net.gauss");
+    std::ofstream(file) << "before";
+    GaussNet n = small_network();
+    n.gauss(1).init(1, true);
+    cerr_capture cerr;
+    EXPECT_FALSE(n.save(file.c_str()));
+    EXPECT_EQ(cerr.str(), "GaussNet::save : le noyau 1 n'a pas les 2 coordonnees du reseau : "
+                          "ecriture de " + file + " impossible.\n");
+    EXPECT_EQ(read_file(file), "before");
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -313,6 +315,40 @@ TEST(Kohonen, CreateUniformVCFromCompCountsOnFromTheGivenCoordinates)
     EXPECT_EQ(map.VectCodes[0]->Coord, (Values{5, -1}));
     EXPECT_EQ(map.VectCodes[2]->Coord, (Values{5, 1}));
     EXPECT_EQ(comp[1], -1.0);
+}
+
+// One code vector of a million coordinates: the grid is made without a
+// call per coordinate.
+TEST(Kohonen, CreateUniformVCOverManyCoordinates)
+{
+    Kohonen map(1000000, 1);
+    map.CreateUniformVC(1, 0.0, 1.0);
+    ASSERT_EQ(map.VectCodes.size(), 1u);
+    EXPECT_EQ(map.VectCodes[0]->Coord, Values(1000000, 0.0));
+    double comp[3] = {0, 7, 0};
+    Kohonen small(3, 1);
+    small.CreateUniformVCFromComp(1, comp, 2, 0.0, 1.0);
+    ASSERT_EQ(small.VectCodes.size(), 4u);
+    EXPECT_EQ(small.VectCodes[3]->Coord, (Values{0, 8, 1}));
+    EXPECT_EQ(comp[1], 7.0);
+    EXPECT_EQ(comp[2], 0.0);
+}
+
+// A grid larger than the machine's memory (or than a size can count) is
+// refused with std::bad_alloc before anything is made; the map is kept.
+TEST(Kohonen, CreateUniformVCBeyondMemoryIsRefusedFirst)
+{
+    for (const auto& [ndim, n] : {std::pair<int, unsigned>{2, 1000000000u}, {2, 1000000u},
+                                  {100, 2u}, {64, 2u}}) {
+        SCOPED_TRACE(std::to_string(ndim) + " coordinates, side " + std::to_string(n));
+        Kohonen map(ndim, 2);
+        map.AddVectCode(code_vector(Values(static_cast<std::size_t>(ndim), 9.0), {1, 2}));
+        map.UserData = {3.0};
+        EXPECT_THROW(map.CreateUniformVC(n, 0.0, 1.0), std::bad_alloc);
+        ASSERT_EQ(map.VectCodes.size(), 1u);
+        EXPECT_EQ(map.VectCodes[0]->Vect, (Values{1, 2}));
+        EXPECT_EQ(map.UserData, Values{3.0});
+    }
 }
 
 TEST(Kohonen, FindWinner)

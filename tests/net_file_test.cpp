@@ -5,6 +5,7 @@
 #include "capture.h"
 #include "crlf.h"
 #include "files.h"
+#include "forward_only.h"
 #include "logistic.h"
 #include "net_fixtures.h"
 
@@ -12,8 +13,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -649,6 +652,41 @@ TEST(NetLoad, EveryListedPairIsReadWhateverTheAnnouncedCount)
     }
 }
 
+// A file that ends inside a target line, right after a pair, was cut (its
+// last weight perhaps in the middle): it is refused with its line. One that
+// ends after a whole line, short of the announced pairs, only warns.
+TEST(NetLoad, FileCutInsideAConnectionLineIsRefused)
+{
+    const std::string lines = "     3 |      |   1:       0,   2:       0\n"
+                              "     4 |      |   1:       0,   2:       0\n"
+                              "     5 |      |   1:       0,   2:       0\n";
+    const std::string whole = with_connections(lines);
+    const std::string head = whole.substr(0, whole.find(lines) + lines.size());
+    const std::string cut = "Ligne 44 : fin du fichier dans la ligne de l'unite cible 6.\n";
+    struct {
+        const char* what;
+        std::string last;
+        std::string message;
+    } const cases[] = {
+        {"inside the last weight", "     6 |      |   3:       0,   4:       0,   5:    2.4", cut},
+        {"blanks after the last pair", "     6 |      |   3:       0,   4:       0,   5:  2   ",
+         cut},
+        {"short of the pairs, after a pair", "     6 |      |   3:       0", cut},
+        {"short of the pairs, after a line end", "     6 |      |   3:       0\n",
+         "Attention : 7 connexions lues pour 9 annoncees.\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool crlf : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (crlf ? ", CR LF" : ""));
+            std::istringstream is(crlf ? with_crlf(head + c.last) : head + c.last);
+            network r;
+            cout_capture out;
+            EXPECT_EQ(r.load(is), c.message == cut ? 1 : 0);
+            EXPECT_EQ(out.str(), c.message);
+        }
+    }
+}
+
 TEST(NetLoad, StateThatBeginsWithARoleLetterIsReadByIt)
 {
     std::string text = read_file(fixture("snns_v21_functions.net"));
@@ -857,6 +895,87 @@ TEST(NetLoad, MalformedFilesAreRefused)
                 EXPECT_LT(r.l()[k].le()[j].org(), r.nu()) << c.what;
             }
     }
+}
+
+// What a load gives: its status, its messages and the network saved.
+struct load_result {
+    int status;
+    std::string messages;
+    std::string network;
+};
+
+load_result loaded(std::istream& is)
+{
+    network r = pmc_2_3_1<network>("before");
+    cout_capture out;
+    const int status = r.load(is);
+    const std::string messages = out.str();
+    return {status, messages, saved(r)};
+}
+
+std::string rest_of(std::istream& is)
+{
+    is.clear();
+    return std::string(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
+}
+
+// A stream that cannot seek (a pipe, standard input) reads every file as a
+// string stream does: same status, same messages and line numbers, same
+// network, and it leaves the same text after the network unread. Only a
+// refusal among the unit lines differs: the network is then left as it was
+// (a file leaves the units read so far).
+TEST(NetLoad, AStreamThatCannotSeekReadsAsAFile)
+{
+    std::vector<std::string> texts;
+    for (const char* name : {"pmc_2_3_1.net", "snns_3_2_1.net", "snns_untrained_units.net",
+                             "snns_v21_functions.net", "snns_lvq_no_connections.net",
+                             "mlp_hidden_loop.net"})
+        texts.push_back(read_file(fixture(name)));
+    const std::string good = texts[0];
+    for (const auto& [from, to] :
+         {std::pair<const char*, const char*>{"   3:       0,   4:", "   0:       0,   4:"},
+          {"     5 |      |", "     x |      |"},
+          {"     4 |      |", "     3 |      |"}}) {
+        std::string text = good;
+        texts.push_back(text.replace(text.find(from), std::string(from).size(), to));
+    }
+    texts.push_back(with_connections("     6 |      |   5:       0,   3:       2,   5:       1\n"));
+    texts.push_back(good.substr(0, good.rfind("   5:       0") + 9));
+    std::string bad_unit = good;
+    texts.push_back(bad_unit.replace(bad_unit.find("0 | h  |  1, 1, 0"), 17, "0 | x  |  1, 1, 0"));
+    const std::size_t count = texts.size();
+    for (std::size_t k = 0; k < count; ++k)
+        texts.push_back(with_crlf(texts[k]));
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 200));
+        std::istringstream file(text + "\nafter");
+        forward_only buffer(text + "\nafter");
+        std::istream pipe(&buffer);
+        const load_result from_file = loaded(file);
+        const load_result from_pipe = loaded(pipe);
+        if (from_file.messages.find(" de l'unite 4 inconnu") != std::string::npos)
+            EXPECT_EQ(from_pipe.network, saved(pmc_2_3_1<network>("before")));
+        else
+            EXPECT_EQ(from_pipe.network, from_file.network);
+        EXPECT_EQ(from_pipe.status, from_file.status);
+        EXPECT_EQ(from_pipe.messages, from_file.messages);
+        EXPECT_EQ(rest_of(pipe), rest_of(file));
+    }
+}
+
+// A unit count the stream cannot be checked against: the units are made as
+// their lines are read, and a refusal among them leaves the network as it was.
+TEST(NetLoad, AnnouncedUnitsOnAStreamThatCannotSeekAreNotMadeBeforeTheirLines)
+{
+    std::string text = read_file(fixture("pmc_2_3_1.net"));
+    text.replace(text.find("no. of units : 6"), 16, "no. of units : 2000000000");
+    forward_only buffer(text);
+    std::istream pipe(&buffer);
+    network r = pmc_2_3_1<network>("before");
+    cout_capture out;
+    EXPECT_EQ(r.load(pipe), 1);
+    EXPECT_EQ(out.str(), "Ligne 34 : ligne de l'unite 7 attendue.\n");
+    EXPECT_EQ(saved(r), saved(pmc_2_3_1<network>("before")));
 }
 
 TEST(NetLoad, CountsThatCannotBeTrueLeaveTheNetworkAsItWas)

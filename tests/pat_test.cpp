@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -414,6 +418,42 @@ TEST_P(PatLoad, ReadsOrRefuses)
         EXPECT_EQ(base.vo()[k / c.no][k % c.no], c.out[k]) << "output value " << k;
 }
 
+// Loads file, a named pipe made here, from what another thread writes into
+// it: a file that cannot seek.
+int load_through_pipe(pat<double>& base, const std::string& file, const std::string& text)
+{
+    std::signal(SIGPIPE, SIG_IGN);  // a refusal may close the pipe before all is written
+    EXPECT_EQ(mkfifo(file.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(file) << text; });
+    const int status = base.load(file.c_str());
+    writer.join();
+    return status;
+}
+
+// Through a pipe, every file reads as it does from a disk, the values kept
+// as they are read: same status, message, counts and values. Only a refusal
+// among the patterns differs: the patterns are then not made, as for a
+// refusal of the counts.
+TEST_P(PatLoad, ReadsThroughAPipeAsFromAFile)
+{
+    const LoadCase& c = GetParam();
+    const std::string file = path("pipe.pat");
+    pat<double> base("", 0, 0, 0);
+    cout_capture out;
+    EXPECT_EQ(load_through_pipe(base, file, c.text), c.result);
+    EXPECT_EQ(out.str(), "Chargement de la base " + file + " :\n" + c.message);
+    const bool made = c.result == 0;
+    EXPECT_EQ(base.np(), made ? c.np : 0);
+    EXPECT_EQ(base.ni(), made ? c.ni : 0);
+    EXPECT_EQ(base.no(), made ? c.no : 0);
+    EXPECT_EQ(std::string(base.nm()), made ? file.substr(0, 19) : "");
+    if (made) {
+        const values in = inputs(base), out = outputs(base);
+        EXPECT_EQ(values(in.begin(), in.begin() + c.in.size()), c.in);
+        EXPECT_EQ(values(out.begin(), out.begin() + c.out.size()), c.out);
+    }
+}
+
 #define COUNTS(np, ni, no) \
     "No. of patterns : " #np "\nNo. of input units : " #ni "\nNo. of output units : " #no
 
@@ -587,6 +627,38 @@ TEST_F(PatFiles, SimulatorLayoutsReadTheSameWithCrLf)
         EXPECT_EQ(inputs(crlf), inputs(plain)) << name;
         EXPECT_EQ(outputs(crlf), outputs(plain)) << name;
         EXPECT_EQ(class_names(crlf), class_names(plain)) << name;
+    }
+}
+
+// The simulator's files, with their classes and CR LF line ends, read the
+// same through a pipe.
+TEST_F(PatFiles, SimulatorFilesReadTheSameThroughAPipe)
+{
+    for (const char* name : {"snns_v14.pat", "snns_v32.pat", "snns_v42_classes.pat",
+                             "snns_inputs_only.pat", "snns_variable.pat"}) {
+        for (const bool crlf : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (crlf ? ", CR LF" : ""));
+            std::string text = read_file(std::string(RUZODUVUZ_FIXTURES "/") + name);
+            if (crlf)
+                text = with_crlf(text);
+            const std::string file = path("f.pat"), pipe = path("p.pat");
+            write_file(file, text);
+            pat<double> from_file("", 0, 0, 0), from_pipe("", 0, 0, 0);
+            cout_capture out;
+            const int status = from_file.load(file.c_str());
+            EXPECT_EQ(load_through_pipe(from_pipe, pipe, text), status);
+            // Each load writes its first line, then the same message.
+            const std::string both = out.str();
+            const std::string second = "Chargement de la base " + pipe + " :\n";
+            const std::size_t at = both.find(second);
+            ASSERT_NE(at, std::string::npos);
+            const std::string first = both.substr(0, at);
+            EXPECT_EQ(both.substr(at + second.size()), first.substr(first.find('\n') + 1));
+            EXPECT_EQ(inputs(from_pipe), inputs(from_file));
+            EXPECT_EQ(outputs(from_pipe), outputs(from_file));
+            EXPECT_EQ(class_names(from_pipe), class_names(from_file));
+            fs::remove(pipe);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // Keyword search, headings, integers and lines read from text streams.
 #include <ruzoduvuz/text_input.h>
 
+#include "forward_only.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -21,18 +23,6 @@ std::string rest(std::istream& is)
 }
 
 bool skips_white(const std::istream& is) { return (is.flags() & std::ios_base::skipws) != 0; }
-
-// A stream buffer over a text that can be read but not repositioned.
-class forward_only : public std::streambuf {
-public:
-    explicit forward_only(std::string text) : text_(std::move(text))
-    {
-        setg(&text_[0], &text_[0], &text_[0] + text_.size());
-    }
-
-private:
-    std::string text_;
-};
 
 struct ChercheCase {
     const char* text;

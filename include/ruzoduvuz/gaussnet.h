@@ -130,7 +130,9 @@ public:
     /// network file format, every real in the shortest text that reads back
     /// to the same double. The file is replaced whole or not at all. Returns
     /// false, with a message on standard error naming the file and the
-    /// system's reason, when it cannot be written.
+    /// system's reason, when it cannot be written, and without writing
+    /// anything when a kernel has not arrays for dim coordinates (its file
+    /// could not be read back).
     bool save(const char* file) const;
     /// Replaces the network with the one in file. Returns false, with a
     /// message on standard error, when the file cannot be read or is not a
@@ -171,11 +173,13 @@ public:
 
 /// Writes net in the Gaussian network file format (see GaussNet::save); the
 /// stream's own format flags and locale do not matter (numbers as in the
-/// classic "C" locale), for reading too.
+/// classic "C" locale), for reading too. A network with a kernel that has
+/// not arrays for dim coordinates is not written: failbit is set instead.
 std::ostream& operator<<(std::ostream& os, const GaussNet& net);
-/// Reads one network in that format into net. A malformed or cut text sets
-/// failbit and leaves net unchanged; it never allocates more than the text
-/// holds. A method slot that the text calls "other" keeps net's own.
+/// Reads one network in that format into net. A malformed or cut text, or a
+/// kernel whose dimension is not the network's dim, sets failbit and leaves
+/// net unchanged; it never allocates more than the text holds. A method
+/// slot that the text calls "other" keeps net's own.
 std::istream& operator>>(std::istream& is, GaussNet& net);
 
 }  // namespace ruzoduvuz

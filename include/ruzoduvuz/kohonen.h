@@ -72,12 +72,16 @@ public:
     void RandVC(double a, double b);
     /// Empties the map and fills it with the grid of n^NDim code vectors of
     /// whole coordinates 0..n-1, in lexicographic order (last coordinate
-    /// fastest), components a + ran1() * (b - a), class 0.
+    /// fastest), components a + ran1() * (b - a), class 0. A grid that would
+    /// need more memory than the machine has throws std::bad_alloc before
+    /// anything is made; on any allocation failure the map is left as it was
+    /// (ran1 may have moved on).
     void CreateUniformVC(unsigned n, double a, double b);
-    /// The recursive step of CreateUniformVC: adds the grid points whose first
-    /// k coordinates are comp[0..k-1], counting coordinates k.. on from their
+    /// The step of CreateUniformVC: adds the grid points whose first k
+    /// coordinates are comp[0..k-1], counting coordinates k.. on from their
     /// values in comp, and restores comp. Requires: comp holds NDim values and
-    /// k < NDim.
+    /// k < NDim. Refuses too large a grid and fails as CreateUniformVC does,
+    /// adding nothing then.
     void CreateUniformVCFromComp(unsigned k, double* comp, unsigned n, double a, double b);
 
     /// Sum of (p[i] - q[i])^2; 0 for two empty vectors. Fatal when the sizes

@@ -108,12 +108,15 @@ public:
     /// ("Attention : ...") for special units, for Act_LogisticTbl (computed
     /// as the exact logistic), for function names the library keeps but does
     /// not compute (see functions.h), and for a number of pairs other than
-    /// the announced one. save() writes the fixed subset of the format, with
-    /// the function names the units carry; it refuses (1, "<what> : ecriture
-    /// impossible.", nothing written) a network that load() could not read
-    /// back: a network name holding a line end, a unit name holding a line
-    /// end or "|", a bias or a weight that is not finite. Files, and a
-    /// caller's streams, are written and read in the classic "C" locale
+    /// the announced one; a file cut inside a target line is refused. A stream
+    /// that cannot seek (a pipe, std::cin) reads as a file does, nothing made
+    /// from the announced unit count (a refusal among the unit lines then
+    /// leaves the network as it was). save() writes the fixed subset of the
+    /// format, with the function names the units carry; it refuses (1,
+    /// "<what> : ecriture impossible.", nothing written) a network that load()
+    /// could not read back: a network name holding a line end, a unit name
+    /// holding a line end or "|", a bias or a weight that is not finite. Files,
+    /// and a caller's streams, are written and read in the classic "C" locale
     /// whatever the stream's own (no decimal comma, no thousands separator);
     /// a caller's stream gets its locale back afterwards.
     virtual int load(const char* file);
@@ -123,7 +126,11 @@ public:
     /// save() when exact is false. When exact is true, every real (outputs,
     /// biases, weights) is written as the shortest text that reads back to the
     /// same value, the layout of every line otherwise the same: a network
-    /// saved so and loaded back computes the same bits.
+    /// saved so and loaded back computes the same bits, provided each list
+    /// holds its origins in ascending order, each once, as every list that
+    /// load, pmc and add_le make does. The reader puts a list that init or
+    /// set_or left in another order in ascending order, and its sum may then
+    /// round otherwise.
     int save(const char* file, bool exact) const;
     int save(std::ostream& os, bool exact) const;
 

@@ -74,7 +74,10 @@ public:
     /// a file that declares classes gives each pattern the name on the line
     /// after its vectors (the placeholder "<sans classe>" gives ""). Comment ("#") and empty lines are skipped; a vector
     /// may run over several lines, the rest of the line of its last value is
-    /// ignored; a vector of width 0 is read from no line.
+    /// ignored; a vector of width 0 is read from no line. A file that cannot
+    /// seek (a named pipe) reads the same, its values kept as they are read
+    /// and the base made once all are there (a refusal among them then leaves
+    /// no patterns).
     int load(const char* file);
     /// Writes the base as an SNNS pattern file (values with 6 significant
     /// digits, an empty line for a vector of width 0), V3.2, or V4.2 with the

@@ -6,7 +6,25 @@
 
 namespace ruzoduvuz {
 
-/// A plain copyable value. Types: 0 input, 1 hidden, 2 output; any other type
+/// A unit's hold on one function name of the process's table, by number (0
+/// for none). Copies hold the name too; the table gives a name up with its
+/// last holder, so that names no unit carries any more take no room.
+class function_name_ref {
+public:
+    function_name_ref() = default;
+    function_name_ref(const function_name_ref& other) noexcept;
+    function_name_ref& operator=(const function_name_ref& other) noexcept;
+    ~function_name_ref();
+
+    unsigned short id() const { return id_; }
+    /// Holds id, a hold the caller has taken already, instead of the held one.
+    void replace(unsigned short id) noexcept;
+
+private:
+    unsigned short id_ = 0;
+};
+
+/// A copyable value. Types: 0 input, 1 hidden, 2 output; any other type
 /// given to the constructor, set() or set_t() is fatal (errtyp()) and leaves
 /// the unit as it was when set_fatal_action chose to throw.
 template <class T>
@@ -41,7 +59,8 @@ public:
     /// is kept, computed or not (see functions.h). 0, or 1 (nothing changed)
     /// when the name holds a bar or a line end, begins or ends with a blank
     /// (it could not be read back from a file), is longer than 255
-    /// characters, or the process already holds 65535 distinct names.
+    /// characters, or the units of the process already carry 65535 distinct
+    /// names (a name is given up when no unit carries it any more).
     int set_act_func(const char* name);
     int set_out_func(const char* name);
     /// Sets a computed function; 1 (nothing changed) for kept.
@@ -49,10 +68,10 @@ public:
     int set_out_func(out_function f);
     /// The functions the unit computes; kept for a name the library keeps
     /// and writes back but does not compute.
-    act_function act() const { return detail::act_of_number(act_); }
-    out_function out() const { return detail::out_of_number(out_); }
+    act_function act() const { return detail::act_of_number(act_.id()); }
+    out_function out() const { return detail::out_of_number(out_.id()); }
     /// True when the unit has both defaults (Act_Logistic, Out_Identity).
-    bool default_functions() const { return act_ == 0 && out_ == 0; }
+    bool default_functions() const { return act_.id() == 0 && out_.id() == 0; }
 
     /// Writes "Type de neurone inconnu.\n" to standard output and ends the
     /// process with exit status -1; under fatal_action::throw_error, throws
@@ -74,8 +93,8 @@ public:
 
 private:
     char name_[12];
-    unsigned short act_ = 0;  ///< function names, numbered for the process
-    unsigned short out_ = 0;
+    function_name_ref act_;  ///< function names, numbered for the process
+    function_name_ref out_;
     T bi_;
     int t_;
     T o_;

@@ -249,7 +249,8 @@ void bind_gaussnet(py::module_& m)
         .def(
             "random_init",
             [](GaussNet& n, const std::string& what, double center_low, double center_high,
-               double width_low, double width_high, double weight_range) {
+               double width_low, double width_high, double weight_range,
+               const py::object& random_state) {
                 const in_use hold(n);
                 const GaussNet::InitMethod method = lookup(initialisers(), what, "initialiser");
                 finite_arg(center_low, "center_low");
@@ -263,6 +264,7 @@ void bind_gaussnet(py::module_& m)
                 if (all && center_low != -center_high)
                     throw py::value_error("\"all\" draws centres in [-a, a]: "
                                           "center_low must be -center_high");
+                random_state_scope draws(random_state);
                 if (all)
                     call([&] { n.randInitAll(center_high, width_low, width_high, weight_range); });
                 else if (method == static_cast<GaussNet::InitMethod>(&GaussNet::randInitCenters))
@@ -272,8 +274,9 @@ void bind_gaussnet(py::module_& m)
             },
             py::arg("what") = "all", py::kw_only(), py::arg("center_low") = -1.0,
             py::arg("center_high") = 1.0, py::arg("width_low") = 0.5, py::arg("width_high") = 1.0,
-            py::arg("weight_range") = 1.0,
-            "Draws parameters with the generator (seeded by seed()): what is \"all\" "
+            py::arg("weight_range") = 1.0, py::arg("random_state") = py::none(),
+            "Draws parameters from the stream of seeds begun by seed(), or by random_state "
+            "(an int or a numpy.random.Generator) for this call alone: what is \"all\" "
             "(centres, widths and weights), \"weights\", \"centers\", \"sigma\" (widths) or "
             "\"weights_sigma\". Weights fall in [-weight_range, weight_range]. Resets the "
             "schedule's countdown.")

@@ -188,25 +188,32 @@ void bind_kohonen(py::module_& m)
             "significant digits when exact is False. OSError when it cannot be written.")
         .def(
             "grid",
-            [](Kohonen& map, unsigned side, double low, double high) {
+            [](Kohonen& map, unsigned side, double low, double high,
+               const py::object& random_state) {
                 const in_use hold(map);
                 finite_arg(low, "low");
                 finite_arg(high, "high");
+                random_state_scope draws(random_state);
                 call([&] { map.CreateUniformVC(side, low, high); });
             },
-            py::arg("side"), py::arg("low") = 0.0, py::arg("high") = 1.0,
+            py::arg("side"), py::arg("low") = 0.0, py::arg("high") = 1.0, py::kw_only(),
+            py::arg("random_state") = py::none(),
             "Replaces the code vectors by a grid of side**n_dims points of whole "
-            "coordinates 0..side-1, components drawn in [low, high].")
+            "coordinates 0..side-1, components drawn in [low, high] (random_state as randomize "
+            "takes it).")
         .def(
             "randomize",
-            [](Kohonen& map, double low, double high) {
+            [](Kohonen& map, double low, double high, const py::object& random_state) {
                 const in_use hold(map);
                 finite_arg(low, "low");
                 finite_arg(high, "high");
+                random_state_scope draws(random_state);
                 call([&] { map.RandVC(low, high); });
             },
-            py::arg("low") = 0.0, py::arg("high") = 1.0,
-            "Draws every component of every code vector in [low, high].")
+            py::arg("low") = 0.0, py::arg("high") = 1.0, py::kw_only(),
+            py::arg("random_state") = py::none(),
+            "Draws every component of every code vector in [low, high], from the stream of "
+            "seeds begun by seed(), or by random_state for this call alone.")
         .def(
             "add",
             [](Kohonen& map, py::handle coords, py::handle components, int cls) {

@@ -144,7 +144,7 @@ net_score<double> score(const network& n, py::handle inputs, py::handle targets,
 // randomize). The error of each cycle, as an array.
 template <class Run>
 array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
-                 py::object callback, const py::object& random_state, Run run)
+                 py::object callback, const py::object& random_state, bool progress, Run run)
 {
     const in_use hold(n);
     if (cycles < 0)
@@ -156,6 +156,9 @@ array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
     errors.reserve(static_cast<std::size_t>(cycles));
     std::optional<py::error_already_set> failure;
     const bool watched = !callback.is_none();
+    const py::object display =
+        progress ? py::module_::import("ruzoduvuz._progress").attr("Progress")(cycles)
+                 : py::none();
     auto on_cycle = [&](int cycle, double error) {
         errors.push_back(error);
         py::gil_scoped_acquire locked;
@@ -164,6 +167,8 @@ array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
             // Ctrl-C stops a long run between two cycles.
             if (PyErr_CheckSignals() != 0)
                 throw py::error_already_set();
+            if (progress)
+                display.attr("update")(cycle + 1, error);  // cycles count from 0
             if (!watched)
                 return true;
             py::object go_on = callback(cycle, error);
@@ -176,6 +181,8 @@ array run_cycles(network& n, py::handle data, py::handle targets, int cycles,
     random_state_scope draws(random_state);
     const int status =
         call([&] { return run(*d.base, std::function<bool(int, double)>(on_cycle)); });
+    if (progress)
+        display.attr("close")();
     if (failure)
         throw std::move(*failure);
     if (status != 0)
@@ -208,7 +215,7 @@ learning_function learning_function_arg(const std::string& method, py::handle pa
 array train(network& n, py::handle data, py::handle targets, int cycles,
             std::optional<double> rate, std::optional<std::string> method, py::handle params,
             int threads, bool shuffle, py::object callback, bool verbose,
-            const py::object& random_state)
+            const py::object& random_state, bool progress)
 {
     const in_use hold(n);
     if (rate)
@@ -222,7 +229,7 @@ array train(network& n, py::handle data, py::handle targets, int cycles,
     if (method)
         n.set_learning_function(learning_function_arg(*method, params));
     const int shown = verbose ? 1 : 0;
-    return run_cycles(n, data, targets, cycles, callback, random_state,
+    return run_cycles(n, data, targets, cycles, callback, random_state, progress,
                       [&](const patterns& base, const std::function<bool(int, double)>& on) {
                           double err = 0;
                           if (rate)
@@ -544,12 +551,13 @@ void bind_networks(py::module_& m)
              "from the stream of seeds begun by seed(), or by random_state: an int or a "
              "numpy.random.Generator for this call alone).")
         .def("train", &train, py::arg("data"), py::arg("targets") = py::none(), py::kw_only(),
-             py::arg("cycles"), py::arg("rate") = py::none(), py::arg("method") = py::none(),
-             py::arg("params") = py::none(), py::arg("threads") = 1,
-             py::arg("shuffle") = false, py::arg("callback") = py::none(),
-             py::arg("verbose") = false, py::arg("random_state") = py::none(),
+             py::arg("cycles") = 100, py::arg("rate") = py::none(),
+             py::arg("method") = py::none(), py::arg("params") = py::none(),
+             py::arg("threads") = 1, py::arg("shuffle") = false,
+             py::arg("callback") = py::none(), py::arg("verbose") = false,
+             py::arg("random_state") = py::none(), py::arg("progress") = false,
              "Trains over data (a PatternBase, or inputs (n, n_inputs) with targets (n, "
-             "n_outputs)) for cycles cycles. With rate: on-line back-propagation at that "
+             "n_outputs)) for cycles cycles (100 unless given). With rate: on-line back-propagation at that "
              "rate, the patterns of each cycle in a random order (drawn as randomize draws, "
              "random_state included); returns the summed "
              "absolute output error of each cycle. Otherwise with the learning function "
@@ -560,7 +568,9 @@ void bind_networks(py::module_& m)
              "patterns in their order unless shuffle (drawn the same way); threads share out "
              "the functions that step once per cycle, the same bits for any count. Returns the summed squared "
              "error of each cycle. callback(cycle, error), when given, is called after each "
-             "cycle; returning False stops the run. ValueError for an unknown method, "
+             "cycle; returning False stops the run. progress=True shows one line of "
+             "progress on sys.stderr (tqdm's bar when it is installed). ValueError for an "
+             "unknown method, "
              "RefusedError, nothing changed, when the library refuses: a network predict "
              "refuses, a unit function training cannot follow (steps, signs, thresholds), "
              "or a learning function it does not know, read from a file).")

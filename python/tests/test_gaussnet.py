@@ -144,15 +144,23 @@ def test_width_floor_is_counted():
     assert net.widths[0, 0] == 1e-30 and net.sigma_floor_count == 1
 
 
+def two_kernels(kernel):
+    return ("GaussNet 1\ndim 2\ninit randInitAll\nlearn learnMulSig\ncycle 0\nkernels 2\n"
+            "kernel 2 single\ncenter 0 0\nsigma 1\nweight 1\n" + kernel + "weight 1\n")
+
+
+@pytest.mark.parametrize("kernel", ["kernel 1 single\ncenter 0\nsigma 1\n", "kernel none single\n"])
+def test_kernels_of_another_dimension_are_not_loaded(tmp_path, kernel):
+    (tmp_path / "n.gauss").write_text(two_kernels(kernel))
+    with pytest.raises(ruzoduvuz.FormatError):
+        ruzoduvuz.GaussianNetwork.load(tmp_path / "n.gauss")
+
+
 @pytest.mark.parametrize("kernel, message", [
-    ("kernel 1 single\ncenter 0\nsigma 1\n", "kernel 1 has not the network's 2 coordinates"),
-    ("kernel none single\n", "kernel 1 has not the network's 2 coordinates"),
     ("kernel 2 each\ncenter 0 0\nsigma 1 1\n", "kernel 1 has another kind of width"),
 ])
 def test_kernels_the_arrays_cannot_show_are_refused(tmp_path, kernel, message):
-    text = ("GaussNet 1\ndim 2\ninit randInitAll\nlearn learnMulSig\ncycle 0\nkernels 2\n"
-            "kernel 2 single\ncenter 0 0\nsigma 1\nweight 1\n" + kernel + "weight 1\n")
-    (tmp_path / "n.gauss").write_text(text)
+    (tmp_path / "n.gauss").write_text(two_kernels(kernel))
     net = ruzoduvuz.GaussianNetwork.load(tmp_path / "n.gauss")
     assert len(net) == 2 and net.weights.tolist() == [1.0, 1.0]
     for use in (lambda: net.centers, lambda: net.widths, lambda: net.predict(np.zeros((1, 2))),

@@ -83,3 +83,31 @@ def test_training_order_follows_random_state(xor):
 def test_random_state_of_another_kind_is_a_type_error(bad):
     with pytest.raises(TypeError, match="random_state"):
         ruzoduvuz.Perceptron([2, 1], random_state=bad)
+
+
+
+def map_grid(random_state):
+    som = ruzoduvuz.KohonenMap(2, 3)
+    som.grid(3, random_state=random_state)
+    return som.codebook
+
+
+def map_randomized(random_state):
+    som = ruzoduvuz.KohonenMap(2, 3)
+    som.grid(3)
+    som.randomize(random_state=random_state)
+    return som.codebook
+
+
+def kernels(random_state):
+    net = ruzoduvuz.GaussianNetwork(2, 4)
+    net.random_init(random_state=random_state)
+    return np.concatenate([net.centers.ravel(), net.widths.ravel(), net.weights])
+
+
+@pytest.mark.parametrize("drawn", [map_grid, map_randomized, kernels])
+def test_maps_and_kernels_follow_random_state(drawn):
+    first = drawn(11)
+    ruzoduvuz.seed(1)  # the thread's own stream plays no part
+    assert drawn(11).tobytes() == first.tobytes()
+    assert drawn(12).tobytes() != first.tobytes()

@@ -13,8 +13,11 @@
 //   weight 1.5
 //
 // A kernel line gives the kernel's dim and "single" or "each" (one width per
-// coordinate); "kernel none single|each" is a kernel without arrays, which has
-// a weight line only. docs/formats.md describes the format.
+// coordinate). Every kernel has the network's dim: evaluation and learning
+// read that many coordinates of each, so a text whose kernel has another
+// dim, or none ("kernel none", which older writers gave a kernel without
+// arrays), is refused, and a network holding such a kernel is not written.
+// docs/formats.md describes the format.
 #include <ruzoduvuz/gaussnet.h>
 
 #include "util/atomic_file.h"
@@ -198,8 +201,8 @@ bool read_reals(reader& in, const char* keyword, unsigned n, std::vector<double>
     return true;
 }
 
-// One kernel and its weight, appended to p.
-bool read_kernel(reader& in, GaussNet::Private& p)
+// One kernel of dimension dim and its weight, appended to p.
+bool read_kernel(reader& in, unsigned dim, GaussNet::Private& p)
 {
     std::string size, widths;
     if (!in.keyword("kernel") || !in.word(size) || !in.word(widths))
@@ -208,19 +211,15 @@ bool read_kernel(reader& in, GaussNet::Private& p)
         return false;
     const bool single = widths == "single";
 
-    auto g = std::make_unique<Gaussian>();
-    g->singleSigma = single;
-    if (size != "none") {
-        unsigned dim = 0;
-        std::vector<double> centre, sigma;
-        if (!parse_count(size, dim) || !in.fits(dim) ||
-            !read_reals(in, "center", dim, centre) ||
-            !read_reals(in, "sigma", single ? 1 : dim, sigma))
-            return false;
-        g->init(dim, single);
-        std::copy(centre.begin(), centre.end(), g->center);
-        std::copy(sigma.begin(), sigma.end(), g->sigma);
-    }
+    unsigned size_read = 0;
+    std::vector<double> centre, sigma;
+    if (!parse_count(size, size_read) || size_read != dim || !in.fits(dim) ||
+        !read_reals(in, "center", dim, centre) ||
+        !read_reals(in, "sigma", single ? 1 : dim, sigma))
+        return false;
+    auto g = std::make_unique<Gaussian>(dim, single);
+    std::copy(centre.begin(), centre.end(), g->center);
+    std::copy(sigma.begin(), sigma.end(), g->sigma);
     std::vector<double> weight;
     if (!read_reals(in, "weight", 1, weight))
         return false;
@@ -245,15 +244,31 @@ bool read_network(reader& in, GaussNet& fresh)
         !in.count(kernels) || !in.fits(kernels))
         return false;
     for (unsigned i = 0; i < kernels; ++i)
-        if (!read_kernel(in, *fresh.priv))
+        if (!read_kernel(in, fresh.dim, *fresh.priv))
             return false;
     return true;
+}
+
+// The first kernel without arrays for the network's dim coordinates, or
+// nGauss() when every kernel has them.
+unsigned first_unfit_kernel(const GaussNet& net)
+{
+    unsigned i = 0;
+    while (i < net.nGauss() && net.gauss(i).center != nullptr && net.gauss(i).dim == net.dim)
+        ++i;
+    return i;
 }
 
 }  // namespace
 
 bool GaussNet::save(const char* file) const
 {
+    const unsigned unfit = first_unfit_kernel(*this);
+    if (unfit < nGauss()) {
+        message_err() << "GaussNet::save : le noyau " << unfit << " n'a pas les " << dim
+                      << " coordonnees du reseau : ecriture de " << file << " impossible.\n";
+        return false;
+    }
     atomic_file out(file);
     if (!out.is_open()) {
         message_err() << "GaussNet::save : ouverture de " << file << " impossible : "
@@ -287,6 +302,10 @@ bool GaussNet::load(const char* file)
 
 std::ostream& operator<<(std::ostream& os, const GaussNet& net)
 {
+    if (first_unfit_kernel(net) < net.nGauss()) {
+        os.setstate(std::ios_base::failbit);
+        return os;
+    }
     const GaussNet::Private& p = *net.priv;
     std::string text = magic;
     text += ' ';
@@ -302,16 +321,11 @@ std::ostream& operator<<(std::ostream& os, const GaussNet& net)
     text += '\n';
     for (std::size_t i = 0; i < p.gaussians.size(); ++i) {
         const Gaussian& g = *p.gaussians[i];
-        const char* widths = g.singleSigma ? " single\n" : " each\n";
-        if (g.center == nullptr) {
-            text.append("kernel none").append(widths);
-        } else {
-            text += "kernel ";
-            append_number(text, g.dim);
-            text += widths;
-            append_reals(text, "center", g.center, g.dim);
-            append_reals(text, "sigma", g.sigma, g.singleSigma ? 1 : g.dim);
-        }
+        text += "kernel ";
+        append_number(text, g.dim);
+        text += g.singleSigma ? " single\n" : " each\n";
+        append_reals(text, "center", g.center, g.dim);
+        append_reals(text, "sigma", g.sigma, g.singleSigma ? 1 : g.dim);
         append_reals(text, "weight", &p.weights[i], 1);
     }
     return os.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -72,14 +72,16 @@ bool writable_function_name(const std::string& name)
                              !std::strchr(blanks, name.back())));
 }
 
-// Keeps name in id unless it is the library's own function; 1 when the name
-// cannot be kept.
-int set_function(unsigned short& id, const char* name, const char* own)
+// Keeps name in held unless it is the library's own function; 1 when the
+// name cannot be kept.
+int set_function(function_name_ref& held, const char* name, const char* own)
 {
     const std::string text = name && std::strcmp(name, own) != 0 ? name : "";
-    if (!writable_function_name(text))
+    unsigned short id = 0;
+    if (!writable_function_name(text) || !hold_function_name(text, id))
         return 1;
-    return function_name_id(text, id) ? 0 : 1;
+    held.replace(id);
+    return 0;
 }
 
 }  // namespace
@@ -87,13 +89,13 @@ int set_function(unsigned short& id, const char* name, const char* own)
 template <class T>
 const char* unit<T>::act_func() const
 {
-    return function_name(act_);
+    return function_name(act_.id());
 }
 
 template <class T>
 const char* unit<T>::out_func() const
 {
-    return function_name(out_);
+    return function_name(out_.id());
 }
 
 template <class T>
@@ -113,7 +115,8 @@ int unit<T>::set_act_func(act_function f)
 {
     if (f == act_function::kept)
         return 1;
-    act_ = id_of(f);
+    hold_function_name(id_of(f));
+    act_.replace(id_of(f));
     return 0;
 }
 
@@ -122,7 +125,8 @@ int unit<T>::set_out_func(out_function f)
 {
     if (f == out_function::kept)
         return 1;
-    out_ = id_of(f);
+    hold_function_name(id_of(f));
+    out_.replace(id_of(f));
     return 0;
 }
 

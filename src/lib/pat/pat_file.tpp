@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <locale>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "ruzoduvuz/text_input.h"
 #include "util/atomic_file.h"
+#include "util/forward_window.h"
 #include "util/input_file.h"
 #include "util/line_report.h"
 #include "util/messages.h"
@@ -83,15 +86,19 @@ int skip_to_values(std::istream& in)
     return in.peek() == std::istream::traits_type::eof();
 }
 
-// Reads width values, white space skipped. 1 when a value is not a number;
-// running out of file is left for the caller to notice.
-template <class T>
-int read_vector(std::istream& in, number_reader& read, T* values, int width)
+// Reads width values, white space skipped, handing each to put as it is
+// read. 1 when a value is not a number; running out of file is left for the
+// caller to notice.
+template <class T, class Put>
+int read_vector(std::istream& in, number_reader& read, int width, Put put)
 {
     in.setf(std::ios_base::skipws);
-    for (int j = 0; j < width; ++j)
-        if (!read(values[j]))
+    for (int j = 0; j < width; ++j) {
+        T value = 0;
+        if (!read(value))
             break;
+        put(value);
+    }
     in.unsetf(std::ios_base::skipws);
     return in.fail() && !in.eof();
 }
@@ -105,18 +112,20 @@ std::string part_of_pattern(const char* part, int p)
 
 // Skips to the vector's first value and reads it; a vector of width 0 has
 // no line to read. 1, after the message, when the file ends first or a value
-// is not a number.
-template <class T>
-int read_pattern_vector(std::istream& in, number_reader& read, T* values, int width,
-                        const char* part, int p)
+// is not a number. At the end of the file, refused() may give a refusal of
+// its own instead (true after its message).
+template <class T, class Put, class Refused>
+int read_pattern_vector(std::istream& in, number_reader& read, int width, Put put,
+                        const char* part, int p, Refused refused)
 {
     if (width == 0)
         return 0;
     if (skip_to_values(in)) {
-        report_here(in, 0, "fin du fichier avant " + part_of_pattern(part, p));
+        if (!refused())
+            report_here(in, 0, "fin du fichier avant " + part_of_pattern(part, p));
         return 1;
     }
-    if (read_vector(in, read, values, width)) {
+    if (read_vector<T>(in, read, width, put)) {
         report_here(in, 0, "valeur numerique attendue dans " + part_of_pattern(part, p));
         return 1;
     }
@@ -348,37 +357,95 @@ int pat<T>::load(const char* file)
     classes_.clear();
     message_out() << "Chargement de la base " << file << " :" << std::endl;
     input_file opened(file);
-    std::istream& in = opened.stream();
+    std::istream& file_in = opened.stream();
     if (!opened.is_open()) {
         message_out() << "Fichier " << file << " introuvable.\n";
         return 1;
     }
+
+    // A file that cannot seek (a named pipe, /dev/stdin) is read through a
+    // window that steps back over what was just read and counts its lines.
+    std::unique_ptr<forward_window> window;
+    std::unique_ptr<std::istream> forward;
+    const bool sized = bytes_left(file_in) >= 0;
+    if (!sized) {
+        window = std::make_unique<forward_window>(file_in.rdbuf());
+        forward = std::make_unique<std::istream>(window.get());
+        forward->imbue(std::locale::classic());
+    }
+    std::istream& in = sized ? file_in : *forward;
 
     pattern_header header;
     if (read_header(in, header))
         return 1;
     // Each vector skips the rest of a line first: the vectors are read from
     // the end of the last heading line on.
-    in.seekg(header.end);
+    if (!in.seekg(header.end)) {
+        report_line(in, 0, header.end,
+                    "exemples a plus de " + std::to_string(forward_window::look_back) +
+                        " caracteres de l'en-tete, dans un fichier qui ne peut etre relu");
+        return 1;
+    }
     in.unsetf(std::ios_base::skipws);
     const int np = header.count[pattern_count];
     const int ni = header.count[input_count];
     const int no = header.count[output_count];
-    if (!counts_fit(np, ni, no, bytes_left(in))) {
+    const auto counts_refused = [&] {
         report_line(in, 0, header.count_at[pattern_count],
                     std::to_string(np) + " exemples de " + std::to_string(ni) + " + " +
                         std::to_string(no) + " valeurs annonces, plus que le fichier n'en contient");
         return 1;
+    };
+    const bool named = header.count[class_count] > 0;
+    number_reader read(in);
+    if (!sized) {
+        // Without a size to check the counts against, the values are kept as
+        // they are read, and the base made once all are there.
+        std::vector<T> inputs, outputs;
+        std::vector<std::string> names;
+        const std::streamoff values_from = read_offset(in);
+        const auto to = [](std::vector<T>& values) {
+            return [&values](T v) { values.push_back(v); };
+        };
+        // Patterns without values or names take nothing from the text.
+        // At the end of the text its size is known, and refuses what the
+        // file's size refuses.
+        const auto beyond_the_text = [&] {
+            return !counts_fit(np, ni, no, read_offset(in) - values_from) && counts_refused();
+        };
+        for (int p = 0; p < np && (ni > 0 || no > 0 || named); ++p) {
+            if (read_pattern_vector<T>(in, read, ni, to(inputs), "l'entree", p, beyond_the_text) ||
+                read_pattern_vector<T>(in, read, no, to(outputs), "la sortie", p, beyond_the_text))
+                return 1;
+            if (named && read_class_name(in, p, names.emplace_back()))
+                return 1;
+        }
+        // As a file's size would: a last vector cut short holds zeros, no
+        // more of them than the text read could have held.
+        if (!counts_fit(np, ni, no, read_offset(in) - values_from))
+            return counts_refused();
+        inputs.resize(std::size_t(np) * ni);
+        outputs.resize(std::size_t(np) * no);
+        init(file, np, ni, no);
+        for (int p = 0; p < np; ++p) {
+            std::copy_n(inputs.data() + std::size_t(p) * ni, ni, vi_.table()[p]);
+            std::copy_n(outputs.data() + std::size_t(p) * no, no, vo_.table()[p]);
+        }
+        classes_ = std::move(names);
+        return 0;
     }
+    if (!counts_fit(np, ni, no, bytes_left(in)))
+        return counts_refused();
 
     init(file, np, ni, no);
     T** inputs = vi_.table();
     T** outputs = vo_.table();
-    std::vector<std::string> names(header.count[class_count] > 0 ? np : 0);
-    number_reader read(in);
+    std::vector<std::string> names(named ? np : 0);
+    const auto into = [](T* values) { return [values](T v) mutable { *values++ = v; }; };
+    const auto no_refusal = [] { return false; };
     for (int p = 0; p < np_; ++p) {
-        if (read_pattern_vector(in, read, inputs[p], ni_, "l'entree", p) ||
-            read_pattern_vector(in, read, outputs[p], no_, "la sortie", p))
+        if (read_pattern_vector<T>(in, read, ni_, into(inputs[p]), "l'entree", p, no_refusal) ||
+            read_pattern_vector<T>(in, read, no_, into(outputs[p]), "la sortie", p, no_refusal))
             return 1;
         if (!names.empty() && read_class_name(in, p, names[p]))
             return 1;

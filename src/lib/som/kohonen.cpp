@@ -12,7 +12,10 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <utility>
+
+#include <unistd.h>
 #include "util/messages.h"
 #include "util/simd_dispatch.h"
 
@@ -169,31 +172,98 @@ void Kohonen::RandVC(double a, double b)
             component = a + ran1() * (b - a);
 }
 
+namespace {
+
+// The memory of the machine in bytes; the most a grid may ask for.
+double physical_memory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? double(pages) * double(page) : 0x1p48;
+}
+
+// The n^steps points of a grid whose code vectors hold values doubles each.
+// Throws std::bad_alloc, before anything is made, when they would need more
+// memory than the machine has (or more than a size counts).
+std::size_t grid_points(unsigned n, std::size_t steps, std::size_t values)
+{
+    if (n == 0)
+        return 0;
+    const double each =
+        double(sizeof(VectCode) + sizeof(VectCode*)) + double(values) * sizeof(double);
+    const double most = physical_memory() / each;
+    double count = 1;
+    for (std::size_t k = 0; k < steps && count <= most; ++k)
+        count *= n;
+    if (count > most)
+        throw std::bad_alloc();
+    return static_cast<std::size_t>(count);
+}
+
+// The grid points whose first k coordinates are comp[0..k-1] and whose
+// coordinates k.. count on from their values in comp, last fastest, made
+// aside: comp walks the points like an odometer and ends as it began.
+std::vector<std::unique_ptr<VectCode>> make_grid(std::size_t k, double* comp, std::size_t ndim,
+                                                 std::size_t ncdim, unsigned n, double a,
+                                                 double b)
+{
+    std::vector<std::unique_ptr<VectCode>> made;
+    made.reserve(grid_points(n, ndim - k, ndim + ncdim));
+    if (n == 0)
+        return made;
+    const std::vector<double> start(comp + k, comp + ndim);
+    std::vector<unsigned> step(ndim - k, 0);
+    for (;;) {
+        auto v = std::make_unique<VectCode>();
+        v->Coord.assign(comp, comp + ndim);
+        v->Vect.resize(ncdim);
+        for (double& component : v->Vect)
+            component = a + ran1() * (b - a);
+        made.push_back(std::move(v));
+        // The next point: the last coordinate that has not reached n - 1
+        // counts on, every one after it starts again.
+        std::size_t j = ndim;
+        for (;;) {
+            if (j == k)
+                return made;
+            --j;
+            if (++step[j - k] < n) {
+                comp[j] = start[j - k] + step[j - k];
+                break;
+            }
+            step[j - k] = 0;
+            comp[j] = start[j - k];
+        }
+    }
+}
+
+// The code vectors of made, released to a list of raw pointers appended to
+// list; room is made first, so nothing changes should an allocation fail.
+void append_all(std::vector<VectCode*>& list, std::vector<std::unique_ptr<VectCode>>& made)
+{
+    list.reserve(list.size() + made.size());
+    for (auto& v : made)
+        list.push_back(v.release());
+}
+
+}  // namespace
+
 void Kohonen::CreateUniformVC(unsigned n, double a, double b)
 {
-    Empty();
+    // Made aside, then put in place of the map's content: should an
+    // allocation fail, the map is left as it was.
     std::vector<double> comp(NDim, 0.0);
-    CreateUniformVCFromComp(0, comp.data(), n, a, b);
+    auto made = make_grid(0, comp.data(), NDim, NCDim, n, a, b);
+    std::vector<VectCode*> grid;
+    append_all(grid, made);
+    Empty();
+    VectCodes.swap(grid);
 }
 
 void Kohonen::CreateUniformVCFromComp(unsigned k, double* comp, unsigned n, double a, double b)
 {
-    const double start = comp[k];
-    for (unsigned t = 0; t < n; ++t) {
-        comp[k] = start + t;
-        if (k + 1 < NDim) {
-            CreateUniformVCFromComp(k + 1, comp, n, a, b);
-            continue;
-        }
-        auto v = std::make_unique<VectCode>();
-        v->Coord.assign(comp, comp + NDim);
-        v->Vect.resize(NCDim);
-        for (double& component : v->Vect)
-            component = a + ran1() * (b - a);
-        VectCodes.push_back(v.get());
-        v.release();
-    }
-    comp[k] = start;
+    auto made = make_grid(k, comp, NDim, NCDim, n, a, b);
+    append_all(VectCodes, made);
 }
 
 namespace {

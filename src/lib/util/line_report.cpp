@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "util/forward_window.h"
 #include "util/messages.h"
 
 namespace ruzoduvuz {
@@ -21,6 +22,12 @@ long long line_at(std::istream& is, std::streamoff start, std::streamoff at)
     std::streambuf* const buffer = is.rdbuf();
     if (!buffer || start < 0 || at < start)
         return 0;
+    if (const auto* window = dynamic_cast<const forward_window*>(buffer)) {
+        // A stream that cannot seek counts its lines as they go by.
+        const long long first = start == 0 ? 1 : window->line_at(start);
+        const long long line = window->line_at(at);
+        return first > 0 && line > 0 ? line - first + 1 : 0;
+    }
     const std::streamoff here = read_offset(is);
     if (here < 0 || std::streamoff(buffer->pubseekpos(start, std::ios_base::in)) != start)
         return 0;

@@ -14,7 +14,8 @@ namespace ruzoduvuz {
 std::streamoff read_offset(std::istream& is);
 
 // The number (from 1) of the line that holds offset at, counting lines from
-// offset start; 0 when the stream cannot seek. The stream's state and read
+// offset start; 0 when the stream cannot seek (but for a forward_window,
+// which counts them as it goes, while at is in its window). The stream's state and read
 // position are left as they were.
 long long line_at(std::istream& is, std::streamoff start, std::streamoff at);
 

@@ -9,6 +9,7 @@
 #include "util/classic_locale.h"
 #include "util/input_file.h"
 #include "util/exact_array.h"
+#include "util/forward_window.h"
 #include "util/read_number.h"
 #include "util/write_real.h"
 #include "util/stream_size.h"
@@ -21,9 +22,11 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 #include "util/messages.h"
 #include "util/line_report.h"
+#include "net/snns/function_names.h"
 #include "net/snns/snns_units.h"
 
 namespace ruzoduvuz {
@@ -89,44 +92,43 @@ int skip_to(std::istream& is, const char* keyword, int times = 1)
     return 0;
 }
 
-// Appends the pending links, whose origins ascend beyond the list's last
-// one, to the list in one piece.
+// Puts the pairs of one target line into its list, which is new and empty,
+// as add() would have put them one by one: in ascending order of origin, an
+// origin listed again keeping the weight of its last pair, with add()'s
+// message for each repetition in the order of the file. The pairs are
+// sorted once (and not at all when they ascend, as save() writes them), so
+// that a line costs O(L log L) whatever its order.
 template <class U>
-void append_pending(neur_link<U>& list, std::vector<lelm<U>>& pending)
+void fill_in_order(neur_link<U>& list, std::vector<lelm<U>>& pairs)
 {
-    const int n = list.nl();
-    const int m = static_cast<int>(pending.size());
-    if (m == 0)
-        return;
-    if (n == 0) {
-        list.init(list.ta(), m);
-        std::copy(pending.begin(), pending.end(), list.le());
-    } else {
-        neur_link<U> joined(list.ta(), n + m);
-        std::copy_n(list.le(), n, joined.le());
-        std::copy(pending.begin(), pending.end(), joined.le() + n);
-        list = joined;
+    const auto by_origin = [&](std::size_t a, std::size_t b) {
+        return pairs[a].org() < pairs[b].org();
+    };
+    std::vector<std::size_t> order(pairs.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    if (!std::is_sorted(order.begin(), order.end(), by_origin))
+        std::stable_sort(order.begin(), order.end(), by_origin);
+    std::vector<lelm<U>> links;
+    std::vector<std::size_t> repeated;  // places in the file of the pairs listed again
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const lelm<U>& pair = pairs[order[k]];
+        if (!links.empty() && links.back().org() == pair.org()) {
+            links.back().set_w(pair.w());
+            repeated.push_back(order[k]);
+        } else {
+            links.push_back(pair);
+        }
     }
-    pending.clear();
-}
-
-// What list.add(org, w) does, the list's elements kept in ascending order
-// of origin: links that come in ascending order (as save() writes them)
-// wait in pending and go into the list in one piece, one allocation for a
-// whole line instead of one per link; a link out of order goes through
-// add() itself, with its message when the origin is there already.
-template <class U>
-void add_in_order(neur_link<U>& list, std::vector<lelm<U>>& pending, int org, U w)
-{
-    const int n = list.nl();
-    const bool beyond = pending.empty() ? n == 0 || org > list.le()[n - 1].org()
-                                        : org > pending.back().org();
-    if (beyond) {
-        pending.emplace_back(org, w);
-        return;
+    std::sort(repeated.begin(), repeated.end());
+    for (std::size_t k : repeated)
+        message_out() << "Il y avait deja un lien entre " << pairs[k].org() << " et "
+                      << list.ta() << ".\n";
+    if (!links.empty()) {
+        list.init(list.ta(), static_cast<int>(links.size()));
+        std::copy(links.begin(), links.end(), list.le());
     }
-    append_pending(list, pending);
-    list.add(org, w);
+    pairs.clear();
 }
 
 // The lists of the connection section, gathered aside by target as they are
@@ -230,6 +232,22 @@ bool line_ends_here(std::istream& is)
     return c == '\n' || c == std::char_traits<char>::eof();
 }
 
+// Reads what follows a pair into next: a comma when another pair follows;
+// otherwise the line's pairs end there (at a line end, blanks or other
+// text). False when the file ends on the line first, the weight just read
+// perhaps cut short: the file was cut.
+bool read_after_pair(std::istream& is, char& next)
+{
+    if (!(is >> next))
+        return false;
+    const auto blank = [](int c) { return c == ' ' || c == '\t' || c == '\r'; };
+    if (!blank(next))
+        return true;
+    while (blank(is.peek()))
+        is.get();
+    return is.peek() != std::char_traits<char>::eof();
+}
+
 // The site column of a target line, up to and with its closing bar, its
 // blanks trimmed; false when the line has no bar there.
 bool read_site_column(std::istream& is, std::string& site)
@@ -277,6 +295,53 @@ void warn_about_units(const unit<T>* units, int count, const std::vector<int>& s
     tables.warn(message_out(), "calculee comme Act_Logistic");
     kept.warn(message_out(), "gardee mais non calculee");
 }
+
+// The function names a file brings: no more than max_file_function_names
+// distinct ones, so that no file takes the process's table for itself.
+class file_function_names {
+public:
+    // False when unit v brings one name too many.
+    template <class T>
+    bool add(const unit<T>& v)
+    {
+        for (const char* name : {v.act_func(), v.out_func()})
+            if (name)
+                names_.insert(name);
+        return names_.size() <= max_file_function_names;
+    }
+
+private:
+    std::unordered_set<const char*> names_;  // the table's texts, one per name
+};
+
+// Once watching and unless kept, gives back the names the network's units
+// keep without computing them when it goes: a refused file leaves no name
+// behind in the process (the units keep all else they read, the functions
+// they compute too, whose names the process keeps anyway).
+template <class N>
+class names_given_back {
+public:
+    explicit names_given_back(N& network) : network_(network) {}
+    ~names_given_back()
+    {
+        if (!watching_ || kept_)
+            return;
+        for (int i = 0; i < network_.nu(); ++i) {
+            auto& v = network_.u()[i];
+            if (v.act() == act_function::kept)
+                v.set_act_func(nullptr);
+            if (v.out() == out_function::kept)
+                v.set_out_func(nullptr);
+        }
+    }
+    void watch() { watching_ = true; }
+    void keep() { kept_ = true; }
+
+private:
+    N& network_;
+    bool watching_ = false;
+    bool kept_ = false;
+};
 
 // True when text holds a line end, after which the reader would see another
 // line, or a character of stop. (A CR is read back with the rest.)
@@ -439,6 +504,17 @@ try {
         message_out() << "Stream mal ouvert : lecture impossible.\n";
         return 1;
     }
+    // A stream that cannot seek is read through a window that steps back
+    // over what was just read and counts its lines, as a file does.
+    if (bytes_left(is) < 0 && is.rdbuf() && !dynamic_cast<forward_window*>(is.rdbuf())) {
+        forward_window window(is.rdbuf());
+        std::istream forward(&window);
+        forward.flags(is.flags());
+        const int status = net<T, U>::load(forward);
+        is.flags(forward.flags());
+        is.setstate(forward.rdstate());
+        return status;
+    }
     const classic_locale numbers(is);
     // Keyword searches and single characters must see blanks and line ends;
     // skipping is turned on only around numeric reads.
@@ -480,38 +556,69 @@ try {
         return 1;
     }
 
-    // No links until lists are read, so that the count always matches them,
-    // however the reading ends.
-    init(name, units, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
-    // The file's learning function with its usual parameters (files hold
-    // none); a name the library does not know is kept for save().
-    function_ = defaults.learning.empty() ? ruzoduvuz::learning_function()
-                                          : ruzoduvuz::learning_function(defaults.learning);
+    // The units are read aside, then made the network's in one piece, with
+    // no links until lists are read, so that the count always matches them
+    // however the reading ends. On a stream that cannot tell its size the
+    // units are made as their lines are read, never from the announced
+    // count; a refusal among the unit lines then leaves the network as it
+    // was, where a file leaves the units read so far (the others default).
+    std::vector<unit<T>> read;
+    if (left >= 0)
+        read.reserve(static_cast<std::size_t>(units));
+    int inputs = 0, outputs = 0, first_output = 0;
+    names_given_back<net<T, U>> names_of_a_refused_file(*this);
+    const auto place_units = [&] {
+        init(name, units, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+        // The file's learning function with its usual parameters (files hold
+        // none); a name the library does not know is kept for save().
+        function_ = defaults.learning.empty() ? ruzoduvuz::learning_function()
+                                              : ruzoduvuz::learning_function(defaults.learning);
+        std::copy(read.begin(), read.end(), u_.get());
+        ni_ = inputs;
+        no_ = outputs;
+        fo_ = first_output;
+        names_of_a_refused_file.watch();
+    };
+    const auto refuse_units = [&] {
+        if (left >= 0)
+            place_units();
+        return 1;
+    };
+    file_function_names file_names;
     std::vector<int> special;  // file numbers of SNNS special units
     for (int i = 0; i < units; ++i) {
         int number = 0;
         if (!read_skipping_blanks(is, number) || number != i + 1) {
             report_here(is, start, "ligne de l'unite " + std::to_string(i + 1) + " attendue");
-            return 1;
+            return refuse_units();
         }
         snns::unit_line<T> line;
         if (snns::read_unit_columns(is, start, i + 1, defaults, line))
-            return 1;
+            return refuse_units();
         if (line.type == 0)
-            ++ni_;
-        if (line.type == 2 && no_++ == 0)
-            fo_ = i;
+            ++inputs;
+        if (line.type == 2 && outputs++ == 0)
+            first_output = i;
         if (line.special)
             special.push_back(i + 1);
-        u_[i].set(line.name, line.type, line.x, line.y, line.z, line.bias, T(0));
-        if (u_[i].set_act_func(line.given.act.c_str()) ||
-            u_[i].set_out_func(line.given.out.c_str())) {
+        read.emplace_back(line.name, line.type, line.x, line.y, line.z, line.bias, T(0));
+        if (read.back().set_act_func(line.given.act.c_str()) ||
+            read.back().set_out_func(line.given.out.c_str())) {
             report_line(is, start, read_offset(is) - 1,  // the line just read
                         "nom de fonction de l'unite " + std::to_string(i + 1) +
                             " trop long, ou trop de noms de fonctions");
-            return 1;
+            return refuse_units();
+        }
+        if (!file_names.add(read.back())) {
+            report_line(is, start, read_offset(is) - 1,
+                        "plus de " + std::to_string(max_file_function_names) +
+                            " noms de fonctions differents dans le fichier (unite " +
+                            std::to_string(i + 1) + ")");
+            return refuse_units();
         }
     }
+    place_units();
+    read.clear();
 
     // A network without links may have no connection section at all.
     if (skip_to(is, "connection definition section :") && links > 0) {
@@ -519,6 +626,7 @@ try {
         return 1;
     }
     if (is.eof()) {
+        names_of_a_refused_file.keep();
         warn_about_function(function_);
         warn_about_units(u_.get(), nu_, special);
         return 0;
@@ -576,12 +684,14 @@ try {
                 refusal = "poids attendu apres l'unite source " + std::to_string(origin);
                 break;
             }
-            add_in_order(list, pending, origin - 1, weight);
+            pending.emplace_back(origin - 1, weight);
             ++pairs;
-            if (!(is >> next))
-                next = '\0';
+            if (!read_after_pair(is, next)) {
+                refusal = "fin du fichier dans la ligne de l'unite cible " + std::to_string(target);
+                break;
+            }
         }
-        append_pending(list, pending);
+        fill_in_order(list, pending);
     }
     // Short of the announced pairs, only the closing rule or the end of the
     // file may end the section: other text is a target line that cannot be
@@ -604,6 +714,7 @@ try {
     // The closing rule.
     std::string rule;
     read_skipping_blanks(is, rule);
+    names_of_a_refused_file.keep();
     warn_about_function(function_);
     warn_about_units(u_.get(), nu_, special);
     return 0;

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "util/line_report.h"
@@ -256,17 +257,19 @@ inline std::string number_runs(const std::vector<int>& numbers)
 }
 
 // The units (file numbers) that use each name, names in order of first use.
+// A name is found again by the address of its text, which the process's
+// table keeps once per name: one lookup per unit, whatever the number of
+// names.
 class name_uses {
 public:
     void add(const char* name, int number)
     {
         if (!name)
             return;
-        auto found = std::find_if(uses_.begin(), uses_.end(),
-                                  [&](const auto& use) { return use.first == name; });
-        if (found == uses_.end())
-            found = uses_.insert(uses_.end(), {name, {}});
-        found->second.push_back(number);
+        const auto found = where_.emplace(name, uses_.size());
+        if (found.second)
+            uses_.push_back({name, {}});
+        uses_[found.first->second].second.push_back(number);
     }
     // One warning per name: what the file asks and what becomes of it.
     void warn(std::ostream& out, const char* what) const
@@ -278,6 +281,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::vector<int>>> uses_;
+    std::unordered_map<const char*, std::size_t> where_;  // place in uses_ by name
 };
 
 }  // namespace snns
