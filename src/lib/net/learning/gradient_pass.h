@@ -158,6 +158,14 @@ public:
     {
     }
 
+    /// Whether the working arrays were made for these counts.
+    bool fits(int np, std::size_t size, int nu, int threads) const
+    {
+        return np_ == (np > 0 ? np : 0) && size_ == size &&
+               values_[0].size() == std::size_t(nu > 0 ? nu : 0) &&
+               workers_ == std::max(1, std::min(threads, blocks_));
+    }
+
     /// g (size values) gets the sum over the patterns of p of each
     /// parameter's delta x origin output; returns the summed squared error.
     template <class U, class Activation>
@@ -177,8 +185,7 @@ public:
             for (int u = 0; u < layout.nu; ++u)
                 std::fill_n(columns + std::size_t(u) * B, B, units[u].o());
             for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks_;) {
-                double* const sum = sums_.data() + std::size_t(b) * size_;
-                std::fill_n(sum, size_, 0.0);
+                double* const sum = sums_.data() + std::size_t(b) * size_;  // all 0 here
                 double error = 0;
                 const int end = std::min(np_, (b + 1) * block_);
                 with_simd([&] {
@@ -202,17 +209,20 @@ public:
         };
         run(work);
         // The blocks' sums added in block order, each worker taking its own
-        // slice of the parameters.
+        // slice of the parameters, and set back to 0 for the next cycle while
+        // they are at hand.
         const std::size_t slice = (size_ + std::size_t(workers_) - 1) / std::size_t(workers_);
         const std::function<void(int)> add = [&](int worker) {
             const std::size_t begin = std::min(size_, slice * std::size_t(worker));
             const std::size_t end = std::min(size_, begin + slice);
             std::fill(g + begin, g + end, 0.0);
             for (int b = 0; b < blocks_; ++b) {
-                const double* const sum = sums_.data() + std::size_t(b) * size_;
+                double* const sum = sums_.data() + std::size_t(b) * size_;
                 with_simd([&] {
-                    for (std::size_t i = begin; i < end; ++i)
+                    for (std::size_t i = begin; i < end; ++i) {
                         g[i] += sum[i];
+                        sum[i] = 0;
+                    }
                 });
             }
         };

@@ -7,6 +7,7 @@
 #include <ruzoduvuz/learning.h>
 
 #include "net/learning/backprop_momentum.h"
+#include "net/learning/gradient_pass.h"
 #include "net/learning/quickprop.h"
 #include "net/learning/rprop.h"
 #include "net/learning/scg.h"
@@ -24,6 +25,9 @@ struct learning_state {
     rprop_state rprop;
     quickprop_state quickprop;
     scg_state scg;
+    /// The working arrays of the whole-base gradient, kept so that a call of
+    /// one cycle does not make them anew (they carry nothing between cycles).
+    std::unique_ptr<base_gradient<double>> gradient;
 };
 
 /// The state to train with f over layout: the one held when it was made for

@@ -115,13 +115,13 @@ int run_training(net<T, U>& n, std::unique_ptr<learning_state>& held,
     };
 
     // One cycle of a function that steps after the whole base.
-    std::unique_ptr<base_gradient<T>> gradient;
     std::vector<double> g;
     auto epoch_cycle = [&](auto& function) {
-        if (!gradient) {
+        std::unique_ptr<base_gradient<T>>& gradient = state->gradient;
+        if (!gradient || !gradient->fits(np, layout.size, n.nu(), options.threads))
             gradient = std::make_unique<base_gradient<T>>(np, layout.size, n.nu(), options.threads);
+        if (g.size() != layout.size)
             g.assign(layout.size, 0.0);
-        }
         unit<T>* const units = n.u();
         neur_link<U>* const lists = n.l();
         auto at_weights = [&](double* sum) {
