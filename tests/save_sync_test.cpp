@@ -129,7 +129,11 @@ const family families[] = {
     {"gaussnet", "f.gauss",
      [](const std::string& file) {
          GaussNet g;
-         g.init(2, 3, true);
+         g.init(2, 3, true);  // the kernels' arrays are left unset: give them values
+         for (unsigned k = 0; k < g.nGauss(); ++k) {
+             g.gauss(k).center[0] = g.gauss(k).center[1] = 0.5 * k;
+             g.gauss(k).sigma[0] = 1.0;
+         }
          return g.save(file.c_str());
      }},
 };
