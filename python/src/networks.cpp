@@ -76,34 +76,17 @@ array evaluated(int status, array outputs)
     return outputs;
 }
 
-// Evaluates every input vector, a PatternBase's or the rows of a 2-D array
-// (read where it lies when it is aligned C-contiguous float64, else converted
-// once);
-// (n, no) outputs.
-array predict(const network& n, py::handle inputs, int threads)
+// The outputs (rows, no) of the rows of x (rows, ni), in runs of rows that
+// grow while one takes under 20 ms, so that Ctrl-C is seen between two of
+// them; every row gives the same bits either way.
+array predict_rows(const network& n, const array& x, int threads)
 {
-    const in_use hold(n);
-    if (py::isinstance<patterns>(inputs)) {
-        const patterns& p = inputs.cast<const patterns&>();
-        const in_use read(p);
-        finite_patterns(p);
-        if (p.ni() != n.ni())
-            throw py::value_error("the network has " + std::to_string(n.ni()) +
-                                  " inputs, the patterns " + std::to_string(p.ni()));
-        array out = new_array(p.np(), n.no());
-        double* y = out.mutable_data();
-        return evaluated(call([&] { return n.prop_all(p, y, threads); }), std::move(out));
-    }
-    const array x = as_array(inputs, "inputs", 2);
-    require_columns(x, n.ni(), "inputs");
     if (x.shape(0) > std::numeric_limits<int>::max())
         throw py::value_error("inputs have more rows than a network evaluates at once");
     const int rows = static_cast<int>(x.shape(0));
     array out = new_array(rows, n.no());
     const double* in = x.data();
     double* y = out.mutable_data();
-    // In runs of rows that grow while one takes under 20 ms, so that Ctrl-C
-    // is seen between two of them; every row gives the same bits either way.
     interruption stop(1);
     const int status = call([&] {
         int first = 0;
@@ -122,6 +105,30 @@ array predict(const network& n, py::handle inputs, int threads)
     });
     stop.raise_if_requested();
     return evaluated(status, std::move(out));
+}
+
+// Evaluates every input vector, a PatternBase's (copied once into rows, which
+// the library evaluates to the same bits) or the rows of a 2-D array (read
+// where it lies when it is aligned C-contiguous float64, else converted
+// once); (n, no) outputs.
+array predict(const network& n, py::handle inputs, int threads)
+{
+    const in_use hold(n);
+    if (py::isinstance<patterns>(inputs)) {
+        const patterns& p = inputs.cast<const patterns&>();
+        const in_use read(p);
+        finite_patterns(p);
+        if (p.ni() != n.ni())
+            throw py::value_error("the network has " + std::to_string(n.ni()) +
+                                  " inputs, the patterns " + std::to_string(p.ni()));
+        array x = new_array(p.np(), p.ni());
+        for (int i = 0; i < p.np(); ++i)
+            std::copy(p.vi()[i], p.vi()[i] + p.ni(), mutable_row(x, i));
+        return predict_rows(n, x, threads);
+    }
+    const array x = as_array(inputs, "inputs", 2);
+    require_columns(x, n.ni(), "inputs");
+    return predict_rows(n, x, threads);
 }
 
 net_score<double> score(const network& n, py::handle inputs, py::handle targets, int threads)

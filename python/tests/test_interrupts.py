@@ -13,6 +13,12 @@ LONG_CALLS = {
         long_call = lambda: model.predict(data, threads=2)
         after = lambda: model.predict(data[:3])
         """),
+    "Network.predict of a PatternBase": ("""
+        model = ruzoduvuz.Perceptron([20, 3000, 3000, 20])
+        data = ruzoduvuz.PatternBase(np.zeros((100_000, 20)), np.zeros((100_000, 0)))
+        long_call = lambda: model.predict(data, threads=2)
+        after = lambda: model.predict(np.zeros((3, 20)))
+        """),
     "KohonenMap.learn": ("""
         model = ruzoduvuz.KohonenMap(2, 50)
         model.grid(100)
