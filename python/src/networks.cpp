@@ -3,6 +3,8 @@
 #include "bindings.h"
 #include "common.h"
 
+#include "net/kernels/scoring.h"
+
 #include <ruzoduvuz/functions.h>
 #include <ruzoduvuz/learning.h>
 #include <ruzoduvuz/mlp.h>
@@ -76,6 +78,15 @@ array evaluated(int status, array outputs)
     return outputs;
 }
 
+// The input vectors of p as the rows of one array (np, ni).
+array input_rows(const patterns& p)
+{
+    array x = new_array(p.np(), p.ni());
+    for (int i = 0; i < p.np(); ++i)
+        std::copy(p.vi()[i], p.vi()[i] + p.ni(), mutable_row(x, i));
+    return x;
+}
+
 // The outputs (rows, no) of the rows of x (rows, ni), in runs of rows that
 // grow while one takes under 20 ms, so that Ctrl-C is seen between two of
 // them; every row gives the same bits either way.
@@ -121,26 +132,24 @@ array predict(const network& n, py::handle inputs, int threads)
         if (p.ni() != n.ni())
             throw py::value_error("the network has " + std::to_string(n.ni()) +
                                   " inputs, the patterns " + std::to_string(p.ni()));
-        array x = new_array(p.np(), p.ni());
-        for (int i = 0; i < p.np(); ++i)
-            std::copy(p.vi()[i], p.vi()[i] + p.ni(), mutable_row(x, i));
-        return predict_rows(n, x, threads);
+        return predict_rows(n, input_rows(p), threads);
     }
     const array x = as_array(inputs, "inputs", 2);
     require_columns(x, n.ni(), "inputs");
     return predict_rows(n, x, threads);
 }
 
+// The score of the network on the patterns: their outputs as predict makes
+// them (so Ctrl-C stops it between runs of rows), scored as the library's
+// score() scores them, to the same bits.
 net_score<double> score(const network& n, py::handle inputs, py::handle targets, int threads)
 {
     const in_use hold(n);
     const given_patterns d = data_arg(inputs, targets);
     const in_use read(*d.base);
     require_widths(n, *d.base);
-    net_score<double> s{};
-    if (call([&] { return n.score(*d.base, s, threads); }) != 0)
-        refuse(refusal::state, "the network cannot compute its outputs");
-    return s;
+    const array outputs = predict_rows(n, input_rows(*d.base), threads);
+    return score_outputs(*d.base, outputs.data());
 }
 
 // Trains for cycles cycles in one call: run(base, on_cycle) makes the

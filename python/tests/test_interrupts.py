@@ -19,6 +19,12 @@ LONG_CALLS = {
         long_call = lambda: model.predict(data, threads=2)
         after = lambda: model.predict(np.zeros((3, 20)))
         """),
+    "Network.score": ("""
+        model = ruzoduvuz.Perceptron([20, 3000, 3000, 20])
+        data = np.zeros((100_000, 20))
+        long_call = lambda: model.score(data, data, threads=2)
+        after = lambda: model.predict(data[:3])
+        """),
     "KohonenMap.learn": ("""
         model = ruzoduvuz.KohonenMap(2, 50)
         model.grid(100)
