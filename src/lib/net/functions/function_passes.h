@@ -81,16 +81,9 @@ void block_pass_with_functions(const unit<T>* units, const neur_link<U>* lists,
                                const unit_functions& f, Logistic logistic)
 {
     constexpr int B = pattern_block;
-    T sums[B];
-    for (int k = 0; k < count; ++k) {
-        const neur_link<U>& list = lists[order[k]];
-        list_block_sums(list, values, sums);
-        const int t = list.ta();
-        const T bias = units[t].bi();
-        T* const target = values + std::size_t(t) * B;
-        for (int b = 0; b < B; ++b)
-            target[b] = unit_output(f, t, sums[b], bias, logistic);
-    }
+    block_pass_by_target(units, lists, order, count, values, [&](int t, T sum, T bias) {
+        return unit_output(f, t, sum, bias, logistic);
+    });
     for (int b = 0; b < B; ++b)
         normalise_softmax<T>(
             f, [&](int u) { return values[std::size_t(u) * B + b]; },

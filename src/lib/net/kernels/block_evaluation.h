@@ -197,11 +197,11 @@ inline void list_block_sums(const neur_link<U>& list, const T* values, T* sums)
 }
 
 // The block pass through lists in the order given (order[0 .. count-1] are
-// list numbers), each target's output made by activation(sum, bias) from
-// its net input.
-template <class T, class U, class Activation>
-void block_pass(const unit<T>* units, const neur_link<U>* lists, const int* order, int count,
-                T* values, Activation activation)
+// list numbers), each target t's output made by output(t, sum, bias) from its
+// net input.
+template <class T, class U, class Output>
+void block_pass_by_target(const unit<T>* units, const neur_link<U>* lists, const int* order,
+                          int count, T* values, Output output)
 {
     constexpr int B = pattern_block;
     T sums[B];
@@ -212,8 +212,17 @@ void block_pass(const unit<T>* units, const neur_link<U>* lists, const int* orde
         const T bias = units[t].bi();
         T* const target = values + std::size_t(t) * B;
         for (int b = 0; b < B; ++b)
-            target[b] = activation(sums[b], bias);
+            target[b] = output(t, sums[b], bias);
     }
+}
+
+// The block pass with every target's output made by activation(sum, bias).
+template <class T, class U, class Activation>
+void block_pass(const unit<T>* units, const neur_link<U>* lists, const int* order, int count,
+                T* values, Activation activation)
+{
+    block_pass_by_target(units, lists, order, count, values,
+                         [&](int, T sum, T bias) { return activation(sum, bias); });
 }
 
 }  // namespace ruzoduvuz
