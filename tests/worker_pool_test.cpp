@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -55,6 +59,27 @@ TEST(KeptThreads, ARoundAskedForDuringARoundIsRefused)
             inner = run_on_kept_threads(1, [](int) {});
     }));
     EXPECT_FALSE(inner);
+}
+
+// The kept threads do not come along into a child made by fork: there a
+// round is refused (and the caller starts threads of its own) instead of
+// waiting for threads that are not there.
+TEST(KeptThreads, AChildMadeByForkIsRefusedARound)
+{
+    ASSERT_TRUE(run_on_kept_threads(1, [](int) {}));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);  // a round handed to threads that are not there never ends
+        std::atomic<int> shares{0};
+        const bool ran = run_on_kept_threads(1, [&shares](int) { ++shares; });
+        _exit(!ran && shares == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
