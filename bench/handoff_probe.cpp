@@ -1,9 +1,11 @@
 // The cost of handing a whole-base evaluation to threads, timed call by call:
 // prop_all of the bench's 203-120-26 perceptron over the first 8, 16, 32, 64
 // and 200 patterns, on one thread, on four and with threads = 0, 2,001 calls
-// per case, the cases taken in turn round after round so that a burst of
-// other work on the machine falls on all of them alike. Prints each case's
-// median call and its ratio to one thread.
+// per case, the cases taken in turn three times (667 calls in a row each
+// time, so that the helpers settle into calls that follow one another, as
+// in a training run that scores after every cycle) so that a burst of other
+// work on the machine falls on all of them alike. Prints each case's median
+// call and its ratio to one thread.
 //
 //   ruzoduvuz_handoff_probe [calls per case, 2001 by default]
 #include "perceptron_case.h"
@@ -21,9 +23,7 @@ namespace {
 
 constexpr int pattern_counts[] = {8, 16, 32, 64, 200};
 constexpr int thread_counts[] = {1, 4, 0};
-// Calls of one case in a row: enough for the helpers to settle into the
-// rhythm of calls that follow one another, few enough to interleave.
-constexpr int calls_in_a_row = 23;
+constexpr int turns = 3;
 
 struct probe_case {
     int patterns;
@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     for (probe_case& p : cases)
         p.ns.reserve(std::size_t(calls));
 
+    const int calls_in_a_row = (calls + turns - 1) / turns;
     for (int done = 0; done < calls; done += calls_in_a_row)
         for (probe_case& p : cases)
             for (int k = done; k < std::min(calls, done + calls_in_a_row); ++k) {
