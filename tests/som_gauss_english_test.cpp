@@ -137,11 +137,11 @@ TEST_F(SomGaussEnglishFiles, MapSaveRefusalsGiveTheirReason)
         {"LearnRay 0", [](Kohonen& m) { m.LearnRay = 0; },
          "learning parameter not positive or not finite"},
         {"component NaN", [](Kohonen& m) { m.VectCodes[1]->Vect[1] = std::nan(""); },
-         "value not finite in vector 1"},
+         "non-finite value in vector 1"},
         {"code vector of other sizes", [](Kohonen& m) { m.VectCodes[1]->Vect.push_back(5); },
          "vector 1 has other dimensions than the map"},
         {"user value NaN", [](Kohonen& m) { m.UserData = {std::nan("")}; },
-         "value not finite in UserData"},
+         "non-finite value in UserData"},
     };
     const std::string file = path("map.koh");
     const english_messages english;
