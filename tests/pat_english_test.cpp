@@ -46,7 +46,7 @@ TEST_F(PatEnglish, PatternFileRefusals)
          "Line 3: end of file without \"No. of input units :\".\n"},
         {COUNTS(many, 1, 1) "\n1\n1\n", "Line 1: number expected after \"No. of patterns :\".\n"},
         {COUNTS(1, -1, 1) "\n1\n",
-         "Line 2: number of 0 or more expected after \"No. of input units :\".\n"},
+         "Line 2: non-negative number expected after \"No. of input units :\".\n"},
         {COUNTS(1, 1, 1) "\nNo. of variable input dimensions : 1\n1\n1\n",
          "Line 4: vectors of variable size, which a pattern base cannot hold.\n"},
         {COUNTS(1000000, 1, 1) "\n1\n1\n",
