@@ -7,6 +7,7 @@
 
 #include "death_output.h"
 #include "files.h"
+#include "in_english.h"
 #include "kohonen_fixtures.h"
 #include "message_capture.h"
 #include "throw_fatal.h"
@@ -20,14 +21,6 @@
 #include <string>
 
 namespace {
-
-// English while it lives, French (the default) again afterwards.
-struct english_messages {
-    english_messages() { set_message_language(message_language::english); }
-    ~english_messages() { set_message_language(message_language::french); }
-    english_messages(const english_messages&) = delete;
-    english_messages& operator=(const english_messages&) = delete;
-};
 
 void read_map(const std::string& text)
 {
@@ -77,7 +70,7 @@ TEST(MapEnglish, FatalTextsThrown)
          [] { read_map(header + "Class : 0\tCoord : 0\tVect : 1\t2\t\nClass : 1\tCoord : 1\t\n"); },
          "istream >> Kohonen: bad components of vector 1"},
     };
-    const english_messages english;
+    const in_english english;
     const throw_fatal_errors throwing;
     for (const FatalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,7 +80,7 @@ TEST(MapEnglish, FatalTextsThrown)
 
 TEST(MapEnglishDeathTest, FatalTextsAtExitEndWithTheirLineEnd)
 {
-    const english_messages english;
+    const in_english english;
     EXPECT_EXIT(Kohonen(0, 3), testing::ExitedWithCode(1),
                 exactly("Kohonen::Kohonen: bad ndim\n"));
     EXPECT_EXIT(read_map(header + "Class : 0\tCoord : 0\tVect : 1\t2\t\n"),
@@ -97,7 +90,7 @@ TEST(MapEnglishDeathTest, FatalTextsAtExitEndWithTheirLineEnd)
 
 TEST(MapEnglish, MessagesOnStandardError)
 {
-    const english_messages english;
+    const in_english english;
     message_capture m;
     Kohonen map(1, 1);
     const Values x{1};
@@ -144,7 +137,7 @@ TEST_F(SomGaussEnglishFiles, MapSaveRefusalsGiveTheirReason)
          "non-finite value in UserData"},
     };
     const std::string file = path("map.koh");
-    const english_messages english;
+    const in_english english;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Kohonen map = small_map();
@@ -163,7 +156,7 @@ TEST_F(SomGaussEnglishFiles, MapSaveAndLoadNameTheFile)
     const std::string cut = path("cut.koh");
     std::ofstream(cut) << header + "Class : 0\tCoord : 0\tVect : 1\t2\t\nClass : 1\tCoord : 1\t"
                                    "Vect : 3";
-    const english_messages english;
+    const in_english english;
     message_capture m;
     Kohonen map = small_map();
     EXPECT_EQ(map.Save(no_folder.c_str()), 0);
@@ -194,7 +187,7 @@ TEST_F(SomGaussEnglishFiles, GaussNetSaveAndLoadNameTheFile)
     const std::string no_folder = path("no/such/folder.gauss");
     const std::string file = path("net.gauss");
     std::ofstream(bad) << "GaussNet 1\ndim x\n";
-    const english_messages english;
+    const in_english english;
     message_capture m;
     GaussNet n = two_kernels();
     EXPECT_FALSE(n.load(missing.c_str()));
@@ -215,7 +208,7 @@ TEST(GaussEnglish, ZeroSingleWidthIsReported)
 {
     GaussNet n = two_kernels();
     n.gauss(0).sigma[0] = 0;
-    const english_messages english;
+    const in_english english;
     message_capture m;
     n.eval({0, 0});
     EXPECT_EQ(m.err(), "Gaussian: no standard deviation\n");
