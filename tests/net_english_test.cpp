@@ -11,6 +11,7 @@
 #include "crlf.h"
 #include "death_output.h"
 #include "files.h"
+#include "in_english.h"
 #include "net_fixtures.h"
 #include "throw_fatal.h"
 
@@ -24,14 +25,6 @@
 namespace {
 
 using network = net<double, double>;
-
-// English while the guard lives, French (the default) again afterwards.
-struct english_messages {
-    english_messages() { set_message_language(message_language::english); }
-    ~english_messages() { set_message_language(message_language::french); }
-    english_messages(const english_messages&) = delete;
-    english_messages& operator=(const english_messages&) = delete;
-};
 
 std::string fixture(const char* name)
 {
@@ -61,7 +54,7 @@ std::string load_messages(const std::string& text, int expected_status)
 
 TEST(NetEnglish, ReaderRefusalsNameTheirLineInEnglishWhateverTheLineEnds)
 {
-    english_messages english;
+    const in_english english;
     struct {
         const char* fixture;
         const char* from;
@@ -93,7 +86,7 @@ TEST(NetEnglish, ReaderRefusalsNameTheirLineInEnglishWhateverTheLineEnds)
 
 TEST(NetEnglish, LoadWarningsBeginWithWarning)
 {
-    english_messages english;
+    const in_english english;
     const std::string lvq = fixture("snns_lvq_no_connections.net");
     {
         network r;
@@ -125,7 +118,7 @@ TEST(NetEnglish, LoadWarningsBeginWithWarning)
 
 TEST(NetEnglish, DumpsOfTheNetworkItsUnitsAndLinks)
 {
-    english_messages english;
+    const in_english english;
     int ta[] = {1};
     int count[] = {1};
     int from0[] = {0};
@@ -156,7 +149,7 @@ TEST(NetEnglish, DumpsOfTheNetworkItsUnitsAndLinks)
 
 TEST(NetEnglish, RefusedEditsSavesAndExports)
 {
-    english_messages english;
+    const in_english english;
     struct {
         const char* message;
         std::function<int(network&)> call;
@@ -193,7 +186,7 @@ TEST(NetEnglish, RefusedEditsSavesAndExports)
 
 TEST(NetEnglish, TrainingRefusalsAndProgress)
 {
-    english_messages english;
+    const in_english english;
     const double in[2] = {1, 1}, target[1] = {1};
     pat<double> p("p", 0, 2, 1);
     p.add(in, target);
@@ -223,14 +216,14 @@ TEST(NetEnglish, TrainingRefusalsAndProgress)
 
 TEST(NetEnglish, UnknownUnitTypeIsFatalInEnglish)
 {
-    english_messages english;
+    const in_english english;
     throw_fatal_errors throwing;
     EXPECT_EQ(fatal_message([] { unit<double> v("a", 7); }), "Unknown unit type.");
 }
 
 TEST(NetEnglishDeathTest, UnknownUnitTypeEndsTheProcessInEnglish)
 {
-    english_messages english;
+    const in_english english;
     EXPECT_EXIT(on_stderr([] { network n; n.add_neur("x", 3, 0, 0, 0, 0, 0); }),
                 testing::ExitedWithCode(255), exactly("Unknown unit type.\n"));
 }

@@ -341,7 +341,7 @@ int mlp<T, U>::load(const char* file)
 {
     input_file in(file);
     if (!in.is_open()) {
-        say(message_out(), msg::mlp_cannot_open, file);
+        say(message_out(), msg::cannot_open_file, file);
         return 1;
     }
     return load(in.stream());

@@ -349,7 +349,7 @@ int pat<T>::load(const char* file)
     input_file opened(file);
     std::istream& file_in = opened.stream();
     if (!opened.is_open()) {
-        say(message_out(), msg::pat_file_not_found, file);
+        say(message_out(), msg::file_not_found, file);
         return 1;
     }
 

@@ -153,7 +153,7 @@ int pat<T>::load_results(const char* file, bool teaching)
     say(message_out(), msg::pat_loading_results, file) << std::flush;
     std::ifstream in(file);
     if (!in) {
-        say(message_out(), msg::pat_file_not_found, file);
+        say(message_out(), msg::file_not_found, file);
         return 1;
     }
     long long line_number = 0;

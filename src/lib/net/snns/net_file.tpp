@@ -391,7 +391,7 @@ int net<T, U>::save(const char* file, bool exact) const
 {
     atomic_file out(file);
     if (!out.is_open()) {
-        say(message_out(), msg::net_cannot_open, file);
+        say(message_out(), msg::cannot_open_file, file);
         return 1;
     }
     // The default form goes through the stream form a derived class may replace.
@@ -486,7 +486,7 @@ int net<T, U>::load(const char* file)
     say(message_out(), msg::net_loading, file);
     input_file in(file);
     if (!in.is_open()) {
-        say(message_out(), msg::net_file_not_found, file);
+        say(message_out(), msg::file_not_found, file);
         return 1;
     }
     return load(in.stream());
