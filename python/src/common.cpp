@@ -223,9 +223,9 @@ std::string without_warnings(const std::string& text)
 
 message_language language_named(const std::string& name)
 {
-    if (name == "en" || name == "english")
+    if (name == "en")
         return message_language::english;
-    if (name == "fr" || name == "french")
+    if (name == "fr")
         return message_language::french;
     throw py::value_error("language must be 'en' or 'fr', not '" + name + "'");
 }
