@@ -40,7 +40,7 @@ void layer(const double* w, const double* b, const double* in, int n_in, double*
 
 template <flavour F>
 dense_perceptron<F>::dense_perceptron(const perceptron_case& c)
-    : w_{c.hidden_w, c.hidden_b, c.output_w, c.output_b, {}, {}},
+    : w_{{n_inputs, n_hidden, n_outputs}, c.hidden_w, c.hidden_b, c.output_w, c.output_b, {}, {}},
       hidden_(n_hidden),
       output_(n_outputs),
       hidden_error_(n_hidden)

@@ -41,6 +41,12 @@ constexpr const char* mlp_batch_32 = "perceptron/batch/mlp_32_patterns";
 constexpr const char* mlp_batch_32_4 = "perceptron/batch/mlp_32_patterns_4_threads";
 constexpr const char* mlp_batch_32_4_timed =
     "perceptron/batch/mlp_32_patterns_4_threads/real_time";
+// On-line training and prop(base, i) of perceptrons of other layer sizes,
+// ours and FANN's: the arguments (inputs/hidden/outputs) follow the name.
+constexpr const char* mlp_train_sized = "perceptron/train/mlp_sized";
+constexpr const char* fann_train_sized = "perceptron/train/fann_sized";
+constexpr const char* mlp_forward_sized = "perceptron/forward/mlp_sized";
+constexpr const char* fann_forward_sized = "perceptron/forward/fann_sized";
 // The same perceptron with tanh hidden units and identity outputs.
 constexpr const char* mlp_train_tanh = "perceptron/train/mlp_tanh_identity";
 constexpr const char* mlp_forward_tanh = "perceptron/forward/mlp_tanh_identity";

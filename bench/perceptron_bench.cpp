@@ -6,6 +6,7 @@
 #include "names.h"
 #include "perceptron_case.h"
 #include "rate.h"
+#include "sized.h"
 
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
@@ -30,12 +31,11 @@ void give(ruzoduvuz::net<double, double>& n, functions f)
                                                       : ruzoduvuz::act_function::identity);
 }
 
-// One training cycle over the 200 patterns per iteration.
+// One training cycle over the 200 patterns of c per iteration.
 template <class Network, functions f = functions::logistic>
-void train(benchmark::State& state)
+void train_on(benchmark::State& state, const perceptron_case& c)
 {
-    const perceptron_case& c = shared_case();
-    Network n("bench", 3, layer_sizes());
+    Network n("bench", 3, c.sizes);
     set_weights(n, c);
     give(n, f);
     const ruzoduvuz::pat<double> base = make_base(c);
@@ -47,15 +47,14 @@ void train(benchmark::State& state)
         }
         benchmark::DoNotOptimize(err);
     }
-    set_rate(state, names::updates, 1e-6 * n_links * n_patterns);
+    set_rate(state, names::updates, 1e-6 * double(c.links()) * n_patterns);
 }
 
-// prop(base, i) for every pattern per iteration.
+// prop(base, i) for every pattern of c per iteration.
 template <class Network, functions f = functions::logistic>
-void forward(benchmark::State& state)
+void forward_on(benchmark::State& state, const perceptron_case& c)
 {
-    const perceptron_case& c = shared_case();
-    Network n("bench", 3, layer_sizes());
+    Network n("bench", 3, c.sizes);
     set_weights(n, c);
     give(n, f);
     const ruzoduvuz::pat<double> base = make_base(c);
@@ -63,7 +62,30 @@ void forward(benchmark::State& state)
         for (int p = 0; p < n_patterns; ++p) n.prop(base, p);
         benchmark::DoNotOptimize(n.u()[n.nu() - 1].o());
     }
-    set_rate(state, names::evaluations, 1e-6 * n_links * n_patterns);
+    set_rate(state, names::evaluations, 1e-6 * double(c.links()) * n_patterns);
+}
+
+template <class Network, functions f = functions::logistic>
+void train(benchmark::State& state)
+{
+    train_on<Network, f>(state, shared_case());
+}
+
+template <class Network, functions f = functions::logistic>
+void forward(benchmark::State& state)
+{
+    forward_on<Network, f>(state, shared_case());
+}
+
+// The same on the case whose layer sizes are the benchmark's arguments.
+void train_sized(benchmark::State& state)
+{
+    train_on<ruzoduvuz::mlp<double, double>>(state, sized_case(state));
+}
+
+void forward_sized(benchmark::State& state)
+{
+    forward_on<ruzoduvuz::mlp<double, double>>(state, sized_case(state));
 }
 
 // prop_all over the first `patterns` patterns per iteration, on `threads`
@@ -129,6 +151,14 @@ BENCHMARK_CAPTURE(evaluate, few_on_four, 4, 32)
     ->Name(names::mlp_batch_32_4)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(train_sized)
+    ->Name(names::mlp_train_sized)
+    ->Apply(sized_networks)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(forward_sized)
+    ->Name(names::mlp_forward_sized)
+    ->Apply(sized_networks)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(with_misaligned_arrays<train<perceptron>>)
     ->Name(names::mlp_train_misaligned)
     ->Unit(benchmark::kMillisecond);
