@@ -238,21 +238,19 @@ inline void pair_block_sums(const neur_link<U>& a, const neur_link<U>& b, const 
     }
 }
 
-// The block pass through the lists of order, each target t's output made by
-// output(t, sum, bias) from its net input; paired lists summed together,
-// their targets then written in order.
-template <class T, class U, class Output>
-void block_pass_by_target(const unit<T>* units, const neur_link<U>* lists,
-                          const block_order& order, T* values, Output output)
+// The block pass through the lists of order, each target t's outputs for
+// the block's patterns written by outputs(t, sums, bias, to) from their net
+// inputs (sums[b] into to[b]); paired lists summed together, their targets
+// then written in order.
+template <class T, class U, class Outputs>
+void block_pass_of_blocks(const unit<T>* units, const neur_link<U>* lists,
+                          const block_order& order, T* values, Outputs outputs)
 {
     constexpr int B = pattern_block;
     T sums[2][B];
     auto write = [&](const neur_link<U>& list, const T* sum) {
         const int t = list.ta();
-        const T bias = units[t].bi();
-        T* const target = values + std::size_t(t) * B;
-        for (int b = 0; b < B; ++b)
-            target[b] = output(t, sum[b], bias);
+        outputs(t, sum, units[t].bi(), values + std::size_t(t) * B);
     };
     const std::size_t count = order.lists.size();
     for (std::size_t k = 0; k < count; ++k) {
@@ -267,6 +265,19 @@ void block_pass_by_target(const unit<T>* units, const neur_link<U>* lists,
             write(list, sums[0]);
         }
     }
+}
+
+// The block pass with each target t's output made by output(t, sum, bias)
+// from its net input, pattern by pattern.
+template <class T, class U, class Output>
+void block_pass_by_target(const unit<T>* units, const neur_link<U>* lists,
+                          const block_order& order, T* values, Output output)
+{
+    block_pass_of_blocks(units, lists, order, values,
+                         [&](int t, const T* sums, T bias, T* to) {
+                             for (int b = 0; b < pattern_block; ++b)
+                                 to[b] = output(t, sums[b], bias);
+                         });
 }
 
 // The block pass with every target's output made by activation(sum, bias).
