@@ -211,6 +211,8 @@ TEST(PropAll, ListsReadingTheSameOriginsMatchProp)
         {"the second list of a pair reads another unit after its body",
          {9, 4, 2}, {{1, 8, 0}}, false, false, false},
         {"the same origins in another order", {9, 4, 2}, {{1, 0, 1}, {1, 1, 0}}, false, false, false},
+        {"both lists of a pair read another unit: the same origins, not a run",
+         {9, 4, 2}, {{0, 2, 5}, {1, 2, 5}}, false, false, false},
         {"both lists read the first one's target", {9, 4, 2}, {{0, 3, 9}, {1, 3, 9}}, false,
          false, true},
         {"both lists read the second one's target", {9, 4, 2}, {{0, 3, 10}, {1, 3, 10}}, false,

@@ -41,10 +41,7 @@ int evaluate_rows(const mlp<T, U>& m, const input_rows<T>& rows, T* out, int thr
     auto pass = [&](T* values) {
         with_simd([&] {
             if (f.plain) {
-                block_pass_of_blocks(units, lists, order, values,
-                                     [](int, const T* sums, T bias, T* to) {
-                                         capped_logistic_block(sums, bias, to);
-                                     });
+                block_pass(units, lists, order, values, capped_logistic<T>);
             } else {
                 block_inputs_with_functions(units, ends.inputs, values);
                 block_pass_with_functions(units, lists, order, values, f, capped_logistic<T>);

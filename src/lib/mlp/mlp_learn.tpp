@@ -44,35 +44,13 @@ int refuse_base()
 // exponential overflows; the output stays a tiny positive number instead
 // of 0.
 template <class T>
-constexpr T max_exponent = 700;
-
-template <class T>
 T capped_logistic(T s, T bias)
 {
+    constexpr T max_exponent = 700;
     T x = -s - bias;
-    if (x > max_exponent<T>)
-        x = max_exponent<T>;
+    if (x > max_exponent)
+        x = max_exponent;
     return 1 / (std::exp(x) + 1);
-}
-
-// capped_logistic(sums[b], bias) into to[b] for each pattern of a block, by
-// the same operations: the exponentials one by one, the rest in loops the
-// compiler makes into vector instructions (a division a pattern waiting on
-// its exponential costs more than the exponential's call).
-template <class T>
-void capped_logistic_block(const T* sums, T bias, T* to)
-{
-    constexpr int B = pattern_block;
-    T x[B];
-    for (int b = 0; b < B; ++b) {
-        x[b] = -sums[b] - bias;
-        if (x[b] > max_exponent<T>)
-            x[b] = max_exponent<T>;
-    }
-    for (int b = 0; b < B; ++b)
-        x[b] = std::exp(x[b]);
-    for (int b = 0; b < B; ++b)
-        to[b] = 1 / (x[b] + 1);
 }
 
 // Every list in order computes its target. outputs holds room for nu

@@ -3,6 +3,7 @@
 #include "net/kernels/list_kernels.h"
 #include "util/simd_dispatch.h"
 
+#include <cstddef>
 #include <type_traits>
 
 #ifdef RUZODUVUZ_SIMD_DISPATCH
@@ -54,12 +55,28 @@ void block_pair_plainly(const lelm<double>* a, const lelm<double>* b, int n,
     block_sums(b, n, values, sums_b);
 }
 
-bool shares_plainly(const lelm<double>* a, const lelm<double>* b, int n, int target)
+// Elements from j on: off gains the bits where an origin of b is not a's or
+// one of a's is target, off_run those where one of a's is not first + its
+// index.
+void compare_origins(const lelm<double>* a, const lelm<double>* b, int j, int n, int target,
+                     int first, unsigned& off, unsigned& off_run)
 {
-    unsigned off = 0;
-    for (int j = 0; j < n; ++j)
+    for (; j < n; ++j) {
         off |= unsigned(a[j].org() ^ b[j].org()) | unsigned(a[j].org() == target);
-    return off == 0;
+        off_run |= unsigned(a[j].org() ^ (first + j));
+    }
+}
+
+sharing sharing_of(unsigned off, unsigned off_run)
+{
+    return off != 0 ? sharing::none : off_run != 0 ? sharing::origins : sharing::run;
+}
+
+sharing shared_plainly(const lelm<double>* a, const lelm<double>* b, int n, int target)
+{
+    unsigned off = 0, off_run = 0;
+    compare_origins(a, b, 0, n, target, n > 0 ? a[0].org() : 0, off, off_run);
+    return sharing_of(off, off_run);
 }
 
 void add_plainly(lelm<double>* links, int n, double c, const double* from)
@@ -265,7 +282,9 @@ struct block_partial {
 // Partial sums p and p + 1 of lists a and b, whose origins are a's: the
 // products of element j go to a's and b's first sums when j % 4 is p, to
 // their second when it is p + 1, in element order. Each origin's eight
-// values are loaded once for both lists.
+// values are loaded once for both lists: through a's origins, or with Run
+// from values + 8 j, without reading them.
+template <bool Run>
 __attribute__((target("avx2"))) inline void pair_partials_avx2(const lelm<double>* a,
                                                               const lelm<double>* b, int n,
                                                               const double* values, int p,
@@ -275,7 +294,7 @@ __attribute__((target("avx2"))) inline void pair_partials_avx2(const lelm<double
     block_partial a0{_mm256_setzero_pd(), _mm256_setzero_pd()}, a1 = a0, b0 = a0, b1 = a0;
     auto add = [&](block_partial& to_a, block_partial& to_b, int j)
                    __attribute__((target("avx2"))) {
-        const double* const v = values + std::size_t(a[j].org()) * 8;
+        const double* const v = values + std::size_t(Run ? j : a[j].org()) * 8;
         const __m256d lo = _mm256_loadu_pd(v);
         const __m256d hi = _mm256_loadu_pd(v + 4);
         const __m256d wa = _mm256_set1_pd(a[j].w());
@@ -311,35 +330,62 @@ __attribute__((target("avx2"))) inline void store_block_sums(const block_partial
 // Two lists' sums at once: the four partial sums of both would take every
 // register, so partial sums 0 and 1 are made in a first round over the
 // lists, 2 and 3 in a second.
+template <bool Run>
+__attribute__((target("avx2"))) inline void pair_avx2(const lelm<double>* a,
+                                                      const lelm<double>* b, int n,
+                                                      const double* values, double* sums_a,
+                                                      double* sums_b)
+{
+    block_partial partials_a[4], partials_b[4];
+    pair_partials_avx2<Run>(a, b, n, values, 0, partials_a, partials_b);
+    pair_partials_avx2<Run>(a, b, n, values, 2, partials_a + 2, partials_b + 2);
+    store_block_sums(partials_a, sums_a);
+    store_block_sums(partials_b, sums_b);
+}
+
 __attribute__((target("avx2"))) void block_pair_avx2(const lelm<double>* a,
                                                      const lelm<double>* b, int n,
                                                      const double* values, double* sums_a,
                                                      double* sums_b)
 {
-    block_partial partials_a[4], partials_b[4];
-    pair_partials_avx2(a, b, n, values, 0, partials_a, partials_b);
-    pair_partials_avx2(a, b, n, values, 2, partials_a + 2, partials_b + 2);
-    store_block_sums(partials_a, sums_a);
-    store_block_sums(partials_b, sums_b);
+    pair_avx2<false>(a, b, n, values, sums_a, sums_b);
+}
+
+__attribute__((target("avx2"))) void block_pair_run_avx2(const lelm<double>* a,
+                                                         const lelm<double>* b, int n,
+                                                         const double* values, double* sums_a,
+                                                         double* sums_b)
+{
+    const std::size_t first = n > 0 ? std::size_t(a[0].org()) : 0;
+    pair_avx2<true>(a, b, n, values + first * 8, sums_a, sums_b);
 }
 
 // The origins of two elements a round, compared in the registers that load
 // them; the weights' lanes (and the origins' padding) are masked out.
-__attribute__((target("avx2"))) bool shares_avx2(const lelm<double>* a, const lelm<double>* b,
-                                                 int n, int target)
+__attribute__((target("avx2"))) sharing shared_avx2(const lelm<double>* a,
+                                                    const lelm<double>* b, int n, int target)
 {
     const __m256i origins = _mm256_setr_epi32(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m256i t = _mm256_set1_epi32(target);
-    __m256i off = _mm256_setzero_si256();
+    const int first = n > 0 ? a[0].org() : 0;
+    const __m256i two = _mm256_set1_epi32(2);
+    __m256i expected = _mm256_setr_epi32(first, 0, 0, 0, first + 1, 0, 0, 0);
+    __m256i off = _mm256_setzero_si256(), off_run = off;
     int j = 0;
     for (; j + 2 <= n; j += 2) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + j));
         const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + j));
         off = _mm256_or_si256(off, _mm256_or_si256(_mm256_xor_si256(x, y),
                                                    _mm256_cmpeq_epi32(x, t)));
+        off_run = _mm256_or_si256(off_run, _mm256_xor_si256(x, expected));
+        expected = _mm256_add_epi32(expected, two);
     }
     const __m256i masked = _mm256_and_si256(off, origins);
-    return _mm256_testz_si256(masked, masked) && shares_plainly(a + j, b + j, n - j, target);
+    const __m256i masked_run = _mm256_and_si256(off_run, origins);
+    unsigned tail = 0, tail_run = 0;
+    compare_origins(a, b, j, n, target, first, tail, tail_run);
+    return sharing_of(tail | unsigned(!_mm256_testz_si256(masked, masked)),
+                      tail_run | unsigned(!_mm256_testz_si256(masked_run, masked_run)));
 }
 
 // The block's eight patterns side by side in one register per partial sum:
@@ -445,12 +491,23 @@ void block_pair_sums_of(const lelm<double>* a, const lelm<double>* b, int n,
 #endif
 }
 
-bool shares_origins(const lelm<double>* a, const lelm<double>* b, int n, int target)
+void block_pair_run_sums_of(const lelm<double>* a, const lelm<double>* b, int n,
+                            const double* values, double* sums_a, double* sums_b)
 {
 #ifdef RUZODUVUZ_SIMD_DISPATCH
-    return for_level(shares_plainly, shares_avx2, shares_avx2)(a, b, n, target);
+    for_level(block_pair_plainly, block_pair_run_avx2, block_pair_avx512)(a, b, n, values,
+                                                                          sums_a, sums_b);
 #else
-    return shares_plainly(a, b, n, target);
+    block_pair_plainly(a, b, n, values, sums_a, sums_b);
+#endif
+}
+
+sharing shared_origins(const lelm<double>* a, const lelm<double>* b, int n, int target)
+{
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+    return for_level(shared_plainly, shared_avx2, shared_avx2)(a, b, n, target);
+#else
+    return shared_plainly(a, b, n, target);
 #endif
 }
 

@@ -42,9 +42,19 @@ void block_sums_of(const lelm<double>* links, int n, const double* values, doubl
 void block_pair_sums_of(const lelm<double>* a, const lelm<double>* b, int n,
                         const double* values, double* sums_a, double* sums_b);
 
-// Whether every origin of b[0 .. n-1] is a's at the same index and none is
-// target.
-bool shares_origins(const lelm<double>* a, const lelm<double>* b, int n, int target);
+// The same for two such lists whose origins are known to be the consecutive
+// units from a's first origin on: where the level allows, no other origin
+// is read.
+void block_pair_run_sums_of(const lelm<double>* a, const lelm<double>* b, int n,
+                            const double* values, double* sums_a, double* sums_b);
+
+// What list b of n elements shares with list a of as many.
+enum class sharing {
+    none,     // an origin of b differs from a's at its index, or one is target
+    origins,  // b's origins are a's, index by index, and none is target
+    run       // the same, and they are the consecutive units from a's first origin
+};
+sharing shared_origins(const lelm<double>* a, const lelm<double>* b, int n, int target);
 
 // Every weight w of links[0..n-1] becomes w + c x from[j], rounded as that
 // expression is; origins untouched.
