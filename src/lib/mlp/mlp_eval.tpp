@@ -37,7 +37,8 @@ int evaluate_rows(const mlp<T, U>& m, const input_rows<T>& rows, T* out, int thr
     std::iota(ends.inputs.begin(), ends.inputs.end(), 0);
     std::vector<int> lists_in_order(m.nac() > 0 ? m.nac() : 0);
     std::iota(lists_in_order.begin(), lists_in_order.end(), 0);
-    const block_order order = plan_block_order(lists, std::move(lists_in_order));
+    const block_order order =
+        plan_block_order(lists, std::move(lists_in_order), pairs_pay(rows.count()));
     auto pass = [&](T* values) {
         with_simd([&] {
             if (f.plain) {

@@ -36,7 +36,8 @@ int evaluate_rows(const net<T, U>& n, const input_rows<T>& rows, T* out, int thr
     prop_order prop = plan_prop(units, lists, n.nac(), nu, n.no());
     if (!prop.complete)
         return refuse_loop();
-    const block_order order = plan_block_order(lists, std::move(prop.lists));
+    const block_order order =
+        plan_block_order(lists, std::move(prop.lists), pairs_pay(rows.count()));
     // The k-th input unit in unit order takes input value k, as in prop(p, i).
     evaluation_ends ends{{}, output_columns(units, nu, n.no())};
     for (int i = 0; i < nu && int(ends.inputs.size()) < n.ni(); ++i)

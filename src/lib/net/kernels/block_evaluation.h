@@ -200,15 +200,24 @@ struct block_order {
     std::vector<sharing> with_next;
 };
 
+// Whether pairs pay for a pass over patterns patterns: finding them reads
+// every origin once, about what they save on one block (measured on a dense
+// 203-120-26 perceptron), so a base of one block is summed list by list.
+inline bool pairs_pay(int patterns)
+{
+    return patterns > pattern_block;
+}
+
 // The block order of lists in the order given, each list paired with the
-// next where it can be, from the first on.
+// next where it can be, from the first on, when pair is true; no pairs
+// otherwise.
 template <class U>
-block_order plan_block_order(const neur_link<U>* lists, std::vector<int> order)
+block_order plan_block_order(const neur_link<U>* lists, std::vector<int> order, bool pair)
 {
     block_order plan{std::move(order), {}};
     plan.with_next.assign(plan.lists.size(), sharing::none);
     if constexpr (std::is_same_v<U, double>)
-        for (std::size_t k = 0; k + 1 < plan.lists.size(); ++k) {
+        for (std::size_t k = 0; pair && k + 1 < plan.lists.size(); ++k) {
             const neur_link<U>& a = lists[plan.lists[k]];
             const neur_link<U>& b = lists[plan.lists[k + 1]];
             if (a.nl() != b.nl())

@@ -177,7 +177,7 @@ public:
         order_.lists.clear();
         for (const trained_list& t : layout.lists)
             order_.lists.push_back(t.list);
-        order_ = plan_block_order(lists, std::move(order_.lists));
+        order_ = plan_block_order(lists, std::move(order_.lists), pairs_pay(np_));
         std::atomic<int> next{0};
         const std::function<void(int)> work = [&](int worker) {
             T* const values = values_[worker].data();
