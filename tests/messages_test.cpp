@@ -15,6 +15,7 @@
 #include "death_output.h"
 #include "files.h"
 #include "fixed_seed.h"
+#include "in_english.h"
 #include "kohonen_fixtures.h"
 #include "net_fixtures.h"
 
@@ -200,6 +201,45 @@ TEST(MessageStreams, EveryFamilyLandsInTheChosenStreamsOnly)
         EXPECT_EQ(real.text(), "");
         EXPECT_EQ(out.str(), default_out);
         EXPECT_EQ(err.str(), default_err);
+    }
+}
+
+// What a family writes on both chosen streams.
+std::string written_by(const Family& f)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    set_message_streams(&out, &err);
+    f.write();
+    set_message_streams(nullptr, nullptr);
+    return out.str() + err.str();
+}
+
+// The map dumps are field names and numbers ("Coord:", "Vect:"), the same in
+// both languages.
+bool language_neutral(const Family& f)
+{
+    const std::string what = f.what;
+    return what == "PrintVC" || what == "PrintMap" || what == "PrintVect" || what == "af_out";
+}
+
+TEST(MessageLanguage, EveryFamilyWritesEnglishInAsciiAndTheFrenchByDefault)
+{
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.what);
+        const std::string french = written_by(f);
+        std::string english;
+        {
+            const in_english chosen;
+            english = written_by(f);
+        }
+        EXPECT_EQ(written_by(f), french);
+        for (unsigned char c : english)
+            EXPECT_LT(c, 0x80) << english;
+        if (language_neutral(f))
+            EXPECT_EQ(english, french);
+        else
+            EXPECT_NE(english, french);
     }
 }
 

@@ -33,6 +33,17 @@ enum class fatal_action { exit_process, throw_error };
 /// Chooses the action of every later fatal condition, in every thread.
 void set_fatal_action(fatal_action action);
 
+/// The language of the library's messages, dumps and fatal texts: french
+/// (default: the library's own bytes, in ISO-8859-1) or english (ASCII).
+enum class message_language { french, english };
+
+/// Chooses the language of every later message, in every thread. File
+/// contents (networks, patterns, maps, results) never change with it.
+void set_message_language(message_language language);
+
+/// The language chosen by the last set_message_language (french before any).
+message_language current_message_language();
+
 /// Why the calling thread's last load from a file name (net, mlp and pat
 /// load(file), Kohonen::Load, GaussNet::load) could not read its file: the
 /// system's error number (ENOENT, EACCES, EISDIR for a folder, ...), or 0
@@ -45,9 +56,12 @@ int last_load_error();
 
 #ifndef RUZODUVUZ_NO_GLOBAL_NAMES
 using ruzoduvuz::fatal_action;
+using ruzoduvuz::current_message_language;
 using ruzoduvuz::fatal_error;
 using ruzoduvuz::last_load_error;
+using ruzoduvuz::message_language;
 using ruzoduvuz::set_fatal_action;
+using ruzoduvuz::set_message_language;
 using ruzoduvuz::set_message_streams;
 #endif
 

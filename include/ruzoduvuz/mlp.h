@@ -18,8 +18,9 @@ namespace ruzoduvuz {
 /// nu(), the per-layer edits refuse (1 where they give a status) with "La
 /// table des couches ne correspond pas au reseau." and change nothing, and
 /// get_neur(k, a) gives -1, until trie() rebuilds the table. Messages go to
-/// standard output, except Reduction's, which goes to standard error. Status
-/// results: 0 success, 1 refusal.
+/// standard output, except Reduction's, which goes to standard error, in the
+/// language set_message_language chose (the texts quoted here are the French
+/// ones). Status results: 0 success, 1 refusal.
 template <class T, class U>
 class mlp : public net<T, U> {
 public:

@@ -11,7 +11,9 @@ namespace ruzoduvuz {
 
 /// Pattern i is (vi()[i], vo()[i]); every vector is its own allocation, owned
 /// by the base. Names longer than 19 characters are cut to 19. Messages go to
-/// standard output; status results are 0 for success and 1 for failure.
+/// standard output, in the language set_message_language chose (the texts
+/// quoted here are the French ones); status results are 0 for success and 1
+/// for failure.
 template <class T>
 class pat {
 public:

@@ -29,7 +29,7 @@ FatalError
 Warnings
 --------
 LibraryWarning
-    A warning the library wrote ("Attention : ..."), one per call with the
+    A warning the library wrote ("Warning: ..."), one per call with the
     library's text (a UserWarning).
 FunctionWarning
     A loaded network holds functions the library keeps but does not
@@ -41,9 +41,10 @@ Activation functions are named by ``ACTIVATION_FUNCTIONS`` ("logistic",
 functions by ``OUTPUT_FUNCTIONS``.
 
 The module's own classes, FormatError, RefusedError and FatalError, derive
-from ``Error``. The text of
-an exception is the library's message where it wrote one. The library is
-quiet unless ``show_messages()`` is on.
+from ``Error``. The text of an exception is the library's message where it
+wrote one. The library is quiet unless ``show_messages()`` is on. Its
+messages, warnings and exception texts are in English; ``set_language("fr")``
+gives the library's own French texts (``get_language()`` tells which).
 """
 
 from ._version import __version__
@@ -64,9 +65,11 @@ try:
         Perceptron,
         RefusedError,
         Score,
+        get_language,
         last_messages,
         messages_shown,
         seed,
+        set_language,
         show_messages,
         unseed,
     )
@@ -96,9 +99,11 @@ __all__ = [
     "Perceptron",
     "RefusedError",
     "Score",
+    "get_language",
     "last_messages",
     "messages_shown",
     "seed",
+    "set_language",
     "show_messages",
     "unseed",
 ]

@@ -202,17 +202,32 @@ void begin_capture()
 
 namespace {
 
-// Moves the library's warnings, the lines that begin "Attention", from text
-// to warned.
+// Whether the line at text[at] is one of the library's warnings: it begins
+// "Attention" in French, "Warning" in English.
+bool warning_at(const std::string& text, std::size_t at)
+{
+    return text.compare(at, 9, "Attention") == 0 || text.compare(at, 7, "Warning") == 0;
+}
+
+// Moves the library's warnings from text to warned.
 std::string without_warnings(const std::string& text)
 {
     std::string rest;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
-        (text.compare(at, 9, "Attention") == 0 ? warned : rest).append(text, at, end - at);
+        (warning_at(text, at) ? warned : rest).append(text, at, end - at);
         at = end;
     }
     return rest;
+}
+
+message_language language_named(const std::string& name)
+{
+    if (name == "en")
+        return message_language::english;
+    if (name == "fr")
+        return message_language::french;
+    throw py::value_error("language must be 'en' or 'fr', not '" + name + "'");
 }
 
 }  // namespace
@@ -357,11 +372,24 @@ void bind_common(py::module_& m)
     refused_type = new_type(m, "RefusedError", error_type,
                             "An operation the model refuses in its present state.");
     warning_type = new_type(m, "LibraryWarning", PyExc_UserWarning,
-                            "A warning the library wrote (\"Attention : ...\"), given once per "
-                            "call with the library's text.");
+                            "A warning the library wrote (\"Warning: ...\", in French "
+                            "\"Attention : ...\"), given once per call with the library's text.");
 
     set_message_streams(&out_stream, &err_stream);
     set_fatal_action(fatal_action::throw_error);
+    set_message_language(message_language::english);
+
+    m.def(
+        "set_language", [](const std::string& name) { set_message_language(language_named(name)); },
+        py::arg("language"),
+        "Chooses the language of the library's messages, warnings and exception texts, for "
+        "the whole process: 'en' (English, the module's default) or 'fr' (French, the "
+        "library's own texts, as its C++ callers get them by default). Files never change "
+        "with it. Raises ValueError for another name.");
+    m.def(
+        "get_language",
+        [] { return current_message_language() == message_language::english ? "en" : "fr"; },
+        "The language of the library's messages: 'en' or 'fr'.");
 
     m.def(
         "show_messages", [](bool on) { shown.store(on); }, py::arg("on") = true,

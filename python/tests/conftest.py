@@ -21,6 +21,14 @@ def quiet_and_seeded():
 
 
 @pytest.fixture
+def in_french():
+    """The library's own French texts for the test, English again after it."""
+    ruzoduvuz.set_language("fr")
+    yield
+    ruzoduvuz.set_language("en")
+
+
+@pytest.fixture
 def reference():
     """Runs the C++ reference program with the given arguments; its output."""
     program = os.environ["RUZODUVUZ_REFERENCE"]

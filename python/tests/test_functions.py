@@ -104,7 +104,7 @@ def test_functions_not_computed_warn_at_load_and_are_refused(kept_file, kind):
         net = kind.load(kept_file)
     assert net.activation_functions[2] == "Act_Product"
     x = np.zeros((1, 2))
-    message = "Fonction Act_Product non calculee par la bibliotheque, neurones : 2-3."
+    message = "Function Act_Product not computed by the library, units: 2-3."
     with pytest.raises(ruzoduvuz.RefusedError, match=message):
         net.predict(x)
     with pytest.raises(ruzoduvuz.RefusedError, match=message):
@@ -127,5 +127,5 @@ def test_computed_functions_load_without_warning(tmp_path):
 def test_steps_compute_but_do_not_train():
     net = one_link("step")
     assert net.predict(np.array([[2.0], [-2.0]])).ravel().tolist() == [1.0, 0.0]
-    with pytest.raises(ruzoduvuz.RefusedError, match="Act_StepFunc sans derivee"):
+    with pytest.raises(ruzoduvuz.RefusedError, match="Act_StepFunc has no derivative"):
         net.train(np.array([[1.0]]), np.array([[0.0]]), cycles=1, rate=0.1)

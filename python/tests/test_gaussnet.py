@@ -108,7 +108,7 @@ def test_refusals(network, call, error, message):
         call(network)
 
 
-def test_zero_width_message_is_decoded_from_latin1(capsys):
+def test_zero_width_message_is_decoded_from_latin1(capsys, in_french):
     net = ruzoduvuz.GaussianNetwork(1, 1)
     net.widths = [[0.0]]
     ruzoduvuz.show_messages(True)

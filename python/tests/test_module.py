@@ -51,6 +51,6 @@ def test_error_classes(error, bases):
 def test_last_messages_are_kept_per_call(tmp_path):
     ruzoduvuz.Perceptron([1, 1]).save(tmp_path / "n.net")
     ruzoduvuz.Network.load(tmp_path / "n.net")
-    assert ruzoduvuz.last_messages().startswith("Chargement du reseau")
+    assert ruzoduvuz.last_messages().startswith("Loading network")
     ruzoduvuz.Perceptron([1, 1]).predict([[0.0]])
     assert ruzoduvuz.last_messages() == ""

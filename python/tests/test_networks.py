@@ -293,10 +293,10 @@ def test_generic_network_loads_what_the_perceptron_saved(tmp_path, xor):
 
 
 @pytest.mark.parametrize("kind, content, error, message", [
-    (ruzoduvuz.Network, None, OSError, "introuvable"),
-    (ruzoduvuz.Network, b"not a network\n", ruzoduvuz.FormatError, "Chargement du reseau"),
-    (ruzoduvuz.Perceptron, None, OSError, "Ouverture de .* impossible"),
-    (ruzoduvuz.Perceptron, b"not a network\n", ruzoduvuz.FormatError, "Erreur dans la lecture"),
+    (ruzoduvuz.Network, None, OSError, "not found"),
+    (ruzoduvuz.Network, b"not a network\n", ruzoduvuz.FormatError, "Loading network"),
+    (ruzoduvuz.Perceptron, None, OSError, "Cannot open"),
+    (ruzoduvuz.Perceptron, b"not a network\n", ruzoduvuz.FormatError, "Error while reading"),
 ])
 def test_load_errors(tmp_path, kind, content, error, message):
     path = tmp_path / "n.net"
@@ -310,13 +310,13 @@ LOOP = pathlib.Path(__file__).parents[2] / "tests" / "fixtures" / "mlp_hidden_lo
 
 
 def test_a_network_with_a_loop(xor):
-    with pytest.raises(ruzoduvuz.FormatError, match="boucl"):
+    with pytest.raises(ruzoduvuz.FormatError, match="loop"):
         ruzoduvuz.Perceptron.load(LOOP)
     net = ruzoduvuz.Network.load(LOOP)
     inputs, targets = np.zeros((1, net.n_inputs)), np.zeros((1, net.n_outputs))
     for use in (lambda: net.predict(inputs), lambda: net.score(inputs, targets),
                 lambda: net.train(inputs, targets, cycles=1, rate=0.1)):
-        with pytest.raises(ruzoduvuz.RefusedError, match="Le reseau est boucle"):
+        with pytest.raises(ruzoduvuz.RefusedError, match="The network has a loop"):
             use()
 
 
@@ -325,7 +325,7 @@ def test_progress_shows_while_training_runs(capsys, xor):
     seen = []
     ruzoduvuz.Perceptron([2, 1]).train(*xor, cycles=3, rate=0.1, verbose=True,
                                        callback=lambda c, e: seen.append(capsys.readouterr().out))
-    assert seen[0].startswith("Apprentissage du perceptron multi-couches ...\n")
+    assert seen[0].startswith("Training the multi-layer perceptron ...\n")
     assert all(text for text in seen)
     assert ruzoduvuz.last_messages().startswith(seen[0] + seen[1])
 
@@ -342,4 +342,4 @@ def test_quiet_by_default_and_shown_on_request(tmp_path, capsys):
     assert capsys.readouterr() == ("", "")
     ruzoduvuz.show_messages(True)
     ruzoduvuz.Network.load(path)
-    assert "Chargement du reseau" in capsys.readouterr().out
+    assert "Loading network" in capsys.readouterr().out

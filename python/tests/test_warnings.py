@@ -25,8 +25,13 @@ def test_a_warning_of_the_library_is_one_library_warning(odd_network):
     ours = [w for w in caught if issubclass(w.category, ruzoduvuz.LibraryWarning)]
     assert len(ours) == 1
     text = str(ours[0].message)
-    assert text.startswith("Attention : fonction d'apprentissage Sans_Nom")
-    assert "Attention" in ruzoduvuz.last_messages()
+    assert text.startswith("Warning: unknown learning function Sans_Nom")
+    assert "Warning" in ruzoduvuz.last_messages()
+
+
+def test_french_warnings_are_library_warnings_too(odd_network, in_french):
+    with pytest.warns(ruzoduvuz.LibraryWarning, match="^Attention : fonction d'apprentissage"):
+        ruzoduvuz.Network.load(odd_network)
 
 
 def test_shown_messages_leave_the_warnings_to_the_warnings(odd_network, capsys):
@@ -34,7 +39,7 @@ def test_shown_messages_leave_the_warnings_to_the_warnings(odd_network, capsys):
     with pytest.warns(ruzoduvuz.LibraryWarning):
         ruzoduvuz.Network.load(odd_network)
     out = capsys.readouterr().out
-    assert "Chargement du reseau" in out and "Attention" not in out
+    assert "Loading network" in out and "Warning" not in out
 
 
 def test_warnings_as_errors_raise_them(odd_network):

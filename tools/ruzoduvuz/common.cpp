@@ -62,7 +62,7 @@ std::string warnings_in(const std::string& text)
     std::istringstream lines(text);
     std::string line, found;
     while (std::getline(lines, line))
-        if (line.rfind("Attention", 0) == 0)
+        if (line.rfind("Attention", 0) == 0 || line.rfind("Warning", 0) == 0)
             found += line + "\n";
     return found;
 }

@@ -21,7 +21,8 @@ void capture_library_messages();
 /// The library's messages gathered since the last call, and the buffer
 /// emptied.
 std::string take_library_messages();
-/// The lines of text that begin with "Attention" (the readers' warnings).
+/// The lines of text that begin with "Attention" or "Warning" (the readers'
+/// warnings, in French or English).
 std::string warnings_in(const std::string& text);
 /// Writes the warnings among the library's messages gathered so far on
 /// standard error and forgets the rest (what a load says when it succeeds).

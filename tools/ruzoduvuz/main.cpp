@@ -35,6 +35,16 @@ int main(int argc, char** argv)
                  "ruzoduvuz"};
     app.set_version_flag("--version", "ruzoduvuz 4.4.0");
     app.require_subcommand(1, 1);
+    app.add_option_function<std::string>(
+           "--language",
+           [](const std::string& name) {
+               ruzoduvuz::set_message_language(name == "en"
+                                                   ? ruzoduvuz::message_language::english
+                                                   : ruzoduvuz::message_language::french);
+           },
+           "language of the library's messages and warnings: fr (default) or en")
+        ->check(CLI::IsMember({"fr", "en"}))
+        ->trigger_on_parse();
     tool::add_info(app);
     tool::add_train(app);
     tool::add_test(app);

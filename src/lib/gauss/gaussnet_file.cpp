@@ -20,6 +20,7 @@
 // docs/formats.md describes the format.
 #include <ruzoduvuz/gaussnet.h>
 
+#include "catalogue/catalogue.h"
 #include "util/atomic_file.h"
 #include "util/input_file.h"
 #include "util/messages.h"
@@ -265,20 +266,17 @@ bool GaussNet::save(const char* file) const
 {
     const unsigned unfit = first_unfit_kernel(*this);
     if (unfit < nGauss()) {
-        message_err() << "GaussNet::save : le noyau " << unfit << " n'a pas les " << dim
-                      << " coordonnees du reseau : ecriture de " << file << " impossible.\n";
+        say(message_err(), msg::gauss_save_unfit_kernel, unfit, dim, file);
         return false;
     }
     atomic_file out(file);
     if (!out.is_open()) {
-        message_err() << "GaussNet::save : ouverture de " << file << " impossible : "
-                      << out.reason() << ".\n";
+        say(message_err(), msg::gauss_save_open_failed, file, out.reason());
         return false;
     }
     out.stream() << *this;
     if (!out.commit()) {
-        message_err() << "GaussNet::save : ecriture de " << file << " impossible : "
-                      << out.reason() << ".\n";
+        say(message_err(), msg::gauss_save_write_failed, file, out.reason());
         return false;
     }
     return true;
@@ -289,12 +287,11 @@ bool GaussNet::load(const char* file)
     input_file opened(file);
     std::istream& in = opened.stream();
     if (!opened.is_open()) {
-        message_err() << "GaussNet::load : ouverture de " << file << " impossible : "
-                      << opened.reason() << ".\n";
+        say(message_err(), msg::gauss_load_open_failed, file, opened.reason());
         return false;
     }
     if (!(in >> *this)) {
-        message_err() << "GaussNet::load : mauvais fichier " << file << ".\n";
+        say(message_err(), msg::gauss_load_bad_file, file);
         return false;
     }
     return true;

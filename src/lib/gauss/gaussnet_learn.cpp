@@ -8,7 +8,7 @@
 #include <ruzoduvuz/gaussnet.h>
 
 #include <cmath>
-#include <iostream>
+#include "catalogue/catalogue.h"
 #include "util/aligned_array.h"
 #include "util/messages.h"
 #include "util/simd_dispatch.h"
@@ -43,7 +43,7 @@ double forward(const GaussNet::Private& p, const double* x, double* D, double* p
                 d += diff * diff;
             }
             if (s[0] == 0)
-                message_err() << "Gaussian : Pas d'\351cart-type\n";
+                say(message_err(), msg::gauss_no_width);
             else
                 d /= s[0] * (2 * s[0]);
         } else {

@@ -1,6 +1,7 @@
 // mlp<T,U>: the functions of whole layers. Included by mlp.cpp.
 #include <ruzoduvuz/mlp.h>
 
+#include "catalogue/catalogue.h"
 #include "util/messages.h"
 
 namespace ruzoduvuz {
@@ -17,7 +18,7 @@ template <class T, class U>
 int mlp<T, U>::set_layer_functions(int k, act_function act, out_function out)
 {
     if (k < 1 || k >= nc_) {
-        message_out() << "Pas de couche " << k << "!\n";
+        say(message_out(), msg::mlp_no_layer, k);
         return 1;
     }
     if (act == act_function::kept || out == out_function::kept || !table_usable())

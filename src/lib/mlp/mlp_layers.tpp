@@ -2,6 +2,7 @@
 // per-layer editing, reading and the dump. Included by mlp.cpp only.
 #include <ruzoduvuz/mlp.h>
 
+#include "catalogue/catalogue.h"
 #include "util/exact_array.h"
 #include "util/input_file.h"
 
@@ -76,8 +77,7 @@ void mlp<T, U>::empty()
 template <class T, class U>
 void mlp<T, U>::aff() const
 {
-    message_out() << "\nPerceptron Multi-couches : " << nc_ << " couches :\n"
-              << "--------------------------\n";
+    say(message_out(), msg::mlp_dump_heading, nc_);
     net<T, U>::aff();
 }
 
@@ -117,7 +117,7 @@ bool mlp<T, U>::table_usable() const
 {
     if (table_matches())
         return true;
-    message_out() << "La table des couches ne correspond pas au reseau.\n";
+    say(message_out(), msg::mlp_table_not_matching);
     return false;
 }
 
@@ -180,7 +180,7 @@ bool mlp<T, U>::has_unit(int k, int a) const
 {
     if (a >= 0 && a < couch_[k])
         return true;
-    message_out() << "Pas de neurone " << a << " sur la couche " << k << ".\n";
+    say(message_out(), msg::mlp_no_unit_on_layer, a, k);
     return false;
 }
 
@@ -188,12 +188,11 @@ template <class T, class U>
 bool mlp<T, U>::link_ends_exist(int k, int a, int m, int b, int first) const
 {
     if (k < first || k >= nc_ || m < first || m >= nc_) {
-        message_out() << "Pas de couche " << k << " ou " << m << "!\n";
+        say(message_out(), msg::mlp_no_layer_of_two, k, m);
         return false;
     }
     if (a < 0 || a >= couch_[k] || b < 0 || b >= couch_[m]) {
-        message_out() << "Pas de neurone " << a << " ou " << b << " sur la couche " << k
-                  << " ou " << m << ".\n";
+        say(message_out(), msg::mlp_no_unit_on_layers, a, b, k, m);
         return false;
     }
     return true;
@@ -203,7 +202,7 @@ template <class T, class U>
 void mlp<T, U>::add_neur(const char* nm, int k, T bi, T o)
 {
     if (k < 0 || k > nc_) {
-        message_out() << "Pas de couche " << k << " a creer." << std::endl;
+        say(message_out(), msg::mlp_no_layer_to_create, k) << std::flush;
         return;
     }
     if (!table_usable())
@@ -247,7 +246,7 @@ template <class T, class U>
 int mlp<T, U>::del_neur(int k, int a)
 {
     if (k < 0 || k >= nc_) {
-        message_out() << "Pas de couche " << k << "!\n";
+        say(message_out(), msg::mlp_no_layer, k);
         return 1;
     }
     if (!has_unit(k, a) || !table_usable())
@@ -278,7 +277,7 @@ template <class T, class U>
 int mlp<T, U>::add_link(int k, int a, int n)
 {
     if (k < 1 || k >= nc_) {
-        message_out() << "Pas de couche " << k << " accessible en arrivee de lien!\n";
+        say(message_out(), msg::mlp_no_layer_for_link_target, k);
         return 1;
     }
     if (!has_unit(k, a) || !table_usable())
@@ -290,7 +289,7 @@ template <class T, class U>
 int mlp<T, U>::add_link(int k, int a)
 {
     if (k < 1 || k >= nc_) {
-        message_out() << "Pas de couche " << k << " accessible en arrivee de lien!\n";
+        say(message_out(), msg::mlp_no_layer_for_link_target, k);
         return 1;
     }
     if (add_link(k, a, couch_[k - 1]) != 0)
@@ -311,7 +310,7 @@ template <class T, class U>
 int mlp<T, U>::del_link(int k, int a)
 {
     if (k < 1 || k >= nc_) {
-        message_out() << "Pas de couche " << k << "!\n";
+        say(message_out(), msg::mlp_no_layer, k);
         return 1;
     }
     if (!has_unit(k, a) || !table_usable())
@@ -342,7 +341,7 @@ int mlp<T, U>::load(const char* file)
 {
     input_file in(file);
     if (!in.is_open()) {
-        message_out() << "Ouverture de " << file << " impossible.\n";
+        say(message_out(), msg::cannot_open_file, file);
         return 1;
     }
     return load(in.stream());
@@ -352,17 +351,17 @@ template <class T, class U>
 int mlp<T, U>::load(std::istream& is)
 {
     if (net<T, U>::load(is) != 0) {
-        message_out() << "Erreur dans la lecture..." << std::endl;
+        say(message_out(), msg::mlp_read_error) << std::flush;
         // The old table does not describe what was read: drop it.
         set_table(nullptr, 0);
         return 1;
     }
     if (couch_) {
-        message_out() << "Heu... il y avait deja qqch dans la table des couches" << std::endl;
+        say(message_out(), msg::mlp_table_held_something) << std::flush;
         set_table(nullptr, 0);
     }
     if (this->nu_ == 0) {
-        message_out() << "Reseau sans neurones..." << std::endl;
+        say(message_out(), msg::mlp_no_units) << std::flush;
         return 0;
     }
     return trie() != 0 ? 1 : 0;
@@ -388,8 +387,7 @@ template <class T, class U>
 void mlp<T, U>::Reduction()
 {
     if (nc_ != 3) {
-        message_err() << "mlp<T,U>::Reduction : ne peut se faire QUE sur "
-                  << "un PMC 3 couches" << std::endl;
+        say(message_err(), msg::mlp_reduction_needs_three_layers) << std::flush;
         return;
     }
     for (int h = 0; h < couch_[1]; ++h)

@@ -3,6 +3,7 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
 
+#include "catalogue/catalogue.h"
 #include "net/functions/function_passes.h"
 #include "net/functions/network_functions.h"
 #include "net/kernels/list_kernels.h"
@@ -35,7 +36,7 @@ void present(unit<T>* units, const pat<T>& p, int i, int ni)
 // The refusal of a pattern base whose widths do not fit the network.
 int refuse_base()
 {
-    message_out() << "La base d'exemple ne correspond pas au reseau." << std::endl;
+    say(message_out(), msg::mlp_base_not_matching) << std::flush;
     return 1;
 }
 
@@ -189,7 +190,7 @@ template <class T, class U>
 int mlp<T, U>::prop(const pat<T>& p, int i)
 {
     if (i < 0 || i >= p.np()) {
-        message_out() << "No d'exemple superieur au nombre contenu dans la base." << std::endl;
+        say(message_out(), msg::mlp_pattern_beyond_base) << std::flush;
         return 1;
     }
     if (p.ni() != this->ni_)
@@ -222,17 +223,15 @@ int mlp<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
                         const std::function<bool(int, T)>& on_cycle)
 {
     if (p.ni() != this->ni_ || p.no() != this->no_) {
-        message_out() << "Reseau et base d'exemples incompatibles." << std::endl
-                  << "Entrees: reseau : " << this->ni_ << ", base : " << p.ni() << std::endl
-                  << "Sorties: reseau : " << this->no_ << ", base : " << p.no() << std::endl;
+        say(message_out(), msg::mlp_base_incompatible, this->ni_, p.ni(), this->no_, p.no())
+            << std::flush;
         return 1;
     }
     unit_functions functions;
     if (plan_functions(this->u_.get(), this->nu_, this->l_.get(), this->nac_, true, functions))
         return 1;
     if (verbose)
-        message_out() << "Apprentissage du perceptron multi-couches " << this->nm() << "..."
-                  << std::endl;
+        say(message_out(), msg::mlp_training, this->nm()) << std::flush;
     reseed_system_generator();
 
     // A perceptron of this very class, whose propagation and steps no class

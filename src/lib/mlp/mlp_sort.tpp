@@ -2,6 +2,7 @@
 // and link lists in layer order. Included by mlp.cpp only.
 #include <ruzoduvuz/mlp.h>
 
+#include "catalogue/catalogue.h"
 #include "mlp/layers_by_components.h"
 #include "mlp/layers_by_marks.h"
 
@@ -81,7 +82,7 @@ int mlp<T, U>::trie()
     const int n = this->nu_;
     const int nac = this->nac_;
     if (couch_)
-        message_out() << "Des couches avaient deja ete faites." << std::endl;
+        say(message_out(), msg::mlp_layers_made_before) << std::flush;
 
     // Above this size the marks of every pair of units give way to a method
     // with the same outcome whose memory grows with the links.
@@ -90,11 +91,11 @@ int mlp<T, U>::trie()
                                ? layers_by_marks(this->l_.get(), nac, n)
                                : layers_by_components(this->l_.get(), nac, n);
     if (found.result == layering::loop) {
-        message_out() << "Reseau boucle." << std::endl;
+        say(message_out(), msg::mlp_network_loops) << std::flush;
         return 1;
     }
     if (found.result == layering::unplaceable) {
-        message_out() << "J'arrive pas a classer tous les neurones (bouclage?)" << std::endl;
+        say(message_out(), msg::mlp_units_unplaceable) << std::flush;
         return 1;
     }
     const std::vector<int>& sizes = found.sizes;

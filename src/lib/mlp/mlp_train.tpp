@@ -4,6 +4,7 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/pat.h>
 
+#include "catalogue/catalogue.h"
 #include "net/learning/training_run.h"
 #include "util/messages.h"
 
@@ -19,9 +20,8 @@ int mlp<T, U>::train(const pat<T>& p, int ncyc, int verbose, T* err,
                      const training_options& options)
 {
     if (p.ni() != this->ni_ || p.no() != this->no_) {
-        message_out() << "Reseau et base d'exemples incompatibles." << std::endl
-                      << "Entrees: reseau : " << this->ni_ << ", base : " << p.ni() << std::endl
-                      << "Sorties: reseau : " << this->no_ << ", base : " << p.no() << std::endl;
+        say(message_out(), msg::mlp_base_incompatible, this->ni_, p.ni(), this->no_, p.no())
+            << std::flush;
         return 1;
     }
     if (this->function_.kind() == learning_kind::unknown)
@@ -38,8 +38,7 @@ int mlp<T, U>::train(const pat<T>& p, int ncyc, int verbose, T* err,
     if (plan_functions(this->u_.get(), this->nu_, this->l_.get(), this->nac_, true, functions))
         return 1;
     if (verbose)
-        message_out() << "Apprentissage du perceptron multi-couches " << this->nm() << "..."
-                      << std::endl;
+        say(message_out(), msg::mlp_training, this->nm()) << std::flush;
     return run_training(*this, this->learning_, this->function_, functions, p, ncyc, verbose, err,
                         on_cycle, options, plan,
                         [](T s, T bias) { return capped_logistic(s, bias); });

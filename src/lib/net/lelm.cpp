@@ -1,6 +1,8 @@
 // lelm<T>: one link element (origin and weight), its comparisons and dump.
 #include <ruzoduvuz/lelm.h>
 
+#include "catalogue/catalogue.h"
+
 #include <iostream>
 #include "util/messages.h"
 
@@ -45,7 +47,7 @@ bool lelm<T>::operator>=(const lelm& e) const
 template <class T>
 void lelm<T>::aff() const
 {
-    message_out() << "Origine : " << org_ << " ; Poids : " << w_ << "\n";
+    say(message_out(), msg::net_link_dump, org_, w_);
 }
 
 template class lelm<double>;

@@ -1,6 +1,7 @@
 // neur_link<T>: the exact-size array of link elements coming into one unit.
 #include <ruzoduvuz/link.h>
 
+#include "catalogue/catalogue.h"
 #include "util/exact_array.h"
 
 #include <iostream>
@@ -105,7 +106,7 @@ void neur_link<T>::add(int org, T w)
     while (pos < nl_ && le_[pos].org() < org)
         ++pos;
     if (pos < nl_ && le_[pos].org() == org) {
-        message_out() << "Il y avait deja un lien entre " << org << " et " << ta_ << ".\n";
+        say(message_out(), msg::net_link_repeated, org, ta_);
         le_[pos].set_w(w);
         return;
     }
@@ -120,7 +121,7 @@ int neur_link<T>::del(int org)
     while (pos < nl_ && le_[pos].org() != org)
         ++pos;
     if (pos >= nl_) {
-        message_out() << "Pas de lien entre " << org << " et " << ta_ << ".\n";
+        say(message_out(), msg::net_no_link_between, org, ta_);
         return 1;
     }
     remove_entry(le_, nl_, pos);
@@ -161,7 +162,7 @@ neur_link<T> neur_link<T>::operator-(const lelm<T>& e) const
 template <class T>
 void neur_link<T>::aff() const
 {
-    message_out() << "Liaisons vers le neurone " << ta_ << " : " << nl_ << " liaisons.\n";
+    say(message_out(), msg::net_list_dump, ta_, nl_);
     for (int i = 0; i < nl_; ++i)
         le_[i].aff();
 }

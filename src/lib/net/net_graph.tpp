@@ -2,6 +2,7 @@
 // and dump of the network graph. Included by net.cpp only.
 #include <ruzoduvuz/net.h>
 
+#include "catalogue/catalogue.h"
 #include "net/learning/learning_state.h"
 #include "util/exact_array.h"
 #include "util/fixed_name.h"
@@ -31,7 +32,7 @@ bool names_unit(int k, int nu)
 {
     if (k >= 0 && k < nu)
         return true;
-    message_out() << "Pas de neurone " << k << " dans le reseau.\n";
+    say(message_out(), msg::net_no_such_unit, k);
     return false;
 }
 
@@ -264,7 +265,7 @@ int net<T, U>::add_link(int ta, int n)
         return 1;
     const int found = net::get_link(ta);
     if (found >= 0) {
-        message_out() << "Le lien vers " << ta << " existe deja.\n";
+        say(message_out(), msg::net_list_exists, ta);
         const int before = l_[found].nl();
         l_[found].init(ta, n);
         nl_ += l_[found].nl() - before;
@@ -287,12 +288,12 @@ template <class T, class U>
 int net<T, U>::del_link(int ta)
 {
     if (nac_ <= 0) {
-        message_out() << "Il n'y a aucun lien a enlever.\n";
+        say(message_out(), msg::net_no_list_to_remove);
         return 1;
     }
     const int found = net::get_link(ta);
     if (found < 0) {
-        message_out() << "Pas de lien vers " << ta << ".\n";
+        say(message_out(), msg::net_no_list_to, ta);
         return 1;
     }
     const int removed = l_[found].nl();
@@ -363,7 +364,7 @@ int net<T, U>::renum(int a, int b)
     const bool valid = a >= 0 && b >= 0 &&
                        ((b == nu_ && a < nu_) || (b < nu_ && a <= nu_));
     if (!valid) {
-        message_out() << "Renum: mauvais nos de neurones : " << a << " vers " << b << ".\n";
+        say(message_out(), msg::net_renum_bad_units, a, b);
         return 1;
     }
     unit<T>& to = b == nu_ ? scratch_ : u_[b];
@@ -457,20 +458,14 @@ int net<T, U>::bytesize() const
 template <class T, class U>
 void net<T, U>::aff() const
 {
-    message_out() << "\nRESEAU : " << name_ << "\n\n"
-              << "Nb de neurones   : " << nu_ << "\n"
-              << "Nb de connexions : " << nl_ << "\n"
-              << "Nb d'arrivees    : " << nac_ << "\n"
-              << "Nb d'entrees     : " << ni_ << "\n"
-              << "Nb de sorties    : " << no_ << "\n"
-              << "No 1ere sortie   : " << fo_ << "\n\nNEURONES:\n\n";
+    say(message_out(), msg::net_dump_heading, name_, nu_, nl_, nac_, ni_, no_, fo_);
     for (int i = 0; i < nu_; ++i) {
-        message_out() << "Neurone " << i << ":\n";
+        say(message_out(), msg::net_dump_unit_heading, i);
         u_[i].aff();
     }
-    message_out() << "\nLIAISONS:\n\n";
+    say(message_out(), msg::net_dump_links_heading);
     for (int i = 0; i < nac_; ++i) {
-        message_out() << "Liaison " << i << ":\n";
+        say(message_out(), msg::net_dump_list_heading, i);
         l_[i].aff();
     }
 }

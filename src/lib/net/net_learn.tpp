@@ -3,6 +3,7 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 
+#include "catalogue/catalogue.h"
 #include "net/functions/function_passes.h"
 #include "net/functions/network_functions.h"
 #include "net/training_progress.h"
@@ -36,7 +37,7 @@ std::size_t working_size(int count)
 // The refusal of a network whose outputs depend on a loop.
 int refuse_loop()
 {
-    message_out() << "Le reseau est boucle: je ne sais pas calculer les sorties.\n";
+    say(message_out(), msg::net_loop);
     return 1;
 }
 
@@ -161,14 +162,14 @@ int net<T, U>::backprop(const pat<T>& p, int ncyc, U r, int verbose, T* err,
                         const std::function<bool(int, T)>& on_cycle)
 {
     if (p.ni() != ni_ || p.no() != no_) {
-        message_out() << "La base d'exemple est incompatible avec le reseau.\n";
+        say(message_out(), msg::net_incompatible_base);
         return 1;
     }
     unit_functions functions;
     if (plan_functions(u_.get(), nu_, l_.get(), nac_, true, functions))
         return 1;
     if (verbose)
-        message_out() << "Apprentissage du reseau " << name_ << "...\n";
+        say(message_out(), msg::net_training_network, name_);
     reseed_system_generator();
 
     const int patterns = p.np() > 0 ? p.np() : 0;

@@ -1,6 +1,7 @@
 // The training runs' cycle counter on standard output.
 #include "net/training_progress.h"
 
+#include "catalogue/catalogue.h"
 #include "util/messages.h"
 #include "util/stream_format.h"
 
@@ -28,7 +29,7 @@ training_progress::training_progress(int ncyc, int verbose)
     : ncyc_(ncyc), width_(decimal_digits(static_cast<unsigned>(ncyc))), verbose_(verbose != 0)
 {
     if (verbose_)
-        message_out() << "Apprentissage cycle ";
+        say(message_out(), msg::net_training_cycle);
 }
 
 void training_progress::show(int c) const

@@ -1,6 +1,7 @@
 // unit<T>: storage, type check, comparisons and dump of one unit.
 #include <ruzoduvuz/unit.h>
 
+#include "catalogue/catalogue.h"
 #include "net/functions/function_table.h"
 #include "net/snns/function_names.h"
 #include "util/fixed_name.h"
@@ -14,7 +15,8 @@ namespace ruzoduvuz {
 
 namespace {
 
-const char* const type_words[] = {"ENTREE", "CACHE", "SORTIE"};
+const msg type_words[] = {msg::net_unit_type_input, msg::net_unit_type_hidden,
+                          msg::net_unit_type_output};
 
 }  // namespace
 
@@ -133,7 +135,7 @@ int unit<T>::set_out_func(out_function f)
 template <class T>
 void unit<T>::errtyp() const
 {
-    fatal(message_stream::out, "Type de neurone inconnu.\n", -1);
+    fatal(message_stream::out, phrase(msg::net_unknown_unit_type), -1);
 }
 
 template <class T>
@@ -176,11 +178,7 @@ bool unit<T>::operator>=(const unit& v) const
 template <class T>
 void unit<T>::aff() const
 {
-    message_out() << "Neurone " << name_ << " :\n"
-              << "Type   : " << type_words[t_] << "\n"
-              << "biais  : " << bi_ << "\n"
-              << "sortie : " << o_ << "\n"
-              << "Coord  : " << x_ << " , " << y_ << " , " << z_ << "\n\n";
+    say(message_out(), msg::net_unit_dump, name_, text_of(type_words[t_]), bi_, o_, x_, y_, z_);
 }
 
 template class unit<double>;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <utility>
 
+#include "catalogue/catalogue.h"
 #include "util/fixed_name.h"
 #include "util/messages.h"
 
@@ -289,11 +290,11 @@ template <class T>
 void pat<T>::set_class_name(int i, const char* name)
 {
     if (i < 0 || i >= np_) {
-        message_out() << "Pas d'exemple " << i << ".\n";
+        say(message_out(), msg::pat_no_pattern, i);
         return;
     }
     if (!readable_class_name(name)) {
-        message_out() << "Nom de classe invalide pour l'exemple " << i << ".\n";
+        say(message_out(), msg::pat_invalid_class_name, i);
         return;
     }
     classes_.resize(np_);
@@ -305,15 +306,12 @@ void pat<T>::set_class_name(int i, const char* name)
 template <class T>
 void pat<T>::aff() const
 {
-    message_out() << "BASE D'EXEMPLES : " << name_ << "\n\n"
-              << "Nb d'exemples : " << np_ << "\n"
-              << "Nb d'entrees  : " << ni_ << "\n"
-              << "Nb de sorties : " << no_ << "\n";
+    say(message_out(), msg::pat_dump_heading, name_, np_, ni_, no_);
     for (int i = 0; i < np_; ++i) {
-        message_out() << "Exemple " << i << " :\nEntrees : ";
+        say(message_out(), msg::pat_dump_inputs, i);
         for (int j = 0; j < ni_; ++j)
             message_out() << vi_.table()[i][j] << " , ";
-        message_out() << "\nSorties : ";
+        say(message_out(), msg::pat_dump_outputs);
         for (int j = 0; j < no_; ++j)
             message_out() << vo_.table()[i][j] << " , ";
         message_out() << "\n";

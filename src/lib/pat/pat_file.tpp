@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ruzoduvuz/text_input.h"
+#include "catalogue/catalogue.h"
 #include "util/atomic_file.h"
 #include "util/forward_window.h"
 #include "util/input_file.h"
@@ -103,30 +104,24 @@ int read_vector(std::istream& in, number_reader& read, int width, Put put)
     return in.fail() && !in.eof();
 }
 
-// "l'entree de l'exemple 3": what the reader was after, patterns counted
-// from 1 as in the file.
-std::string part_of_pattern(const char* part, int p)
-{
-    return std::string(part) + " de l'exemple " + std::to_string(p + 1);
-}
-
 // Skips to the vector's first value and reads it; a vector of width 0 has
-// no line to read. 1, after the message, when the file ends first or a value
+// no line to read. part names the vector of pattern p in the messages
+// (pat_input_of_pattern, pat_output_of_pattern). 1, after the message, when the file ends first or a value
 // is not a number. At the end of the file, refused() may give a refusal of
 // its own instead (true after its message).
 template <class T, class Put, class Refused>
 int read_pattern_vector(std::istream& in, number_reader& read, int width, Put put,
-                        const char* part, int p, Refused refused)
+                        msg part, int p, Refused refused)
 {
     if (width == 0)
         return 0;
     if (skip_to_values(in)) {
         if (!refused())
-            report_here(in, 0, "fin du fichier avant " + part_of_pattern(part, p));
+            report_here(in, 0, phrase(msg::pat_end_before, phrase(part, p + 1)));
         return 1;
     }
     if (read_vector<T>(in, read, width, put)) {
-        report_here(in, 0, "valeur numerique attendue dans " + part_of_pattern(part, p));
+        report_here(in, 0, phrase(msg::pat_number_expected_in, phrase(part, p + 1)));
         return 1;
     }
     return 0;
@@ -138,7 +133,8 @@ int read_pattern_vector(std::istream& in, number_reader& read, int width, Put pu
 int read_class_name(std::istream& in, int p, std::string& name)
 {
     if (skip_to_values(in)) {
-        report_here(in, 0, "fin du fichier avant " + part_of_pattern("la classe", p));
+        report_here(in, 0,
+                    phrase(msg::pat_end_before, phrase(msg::pat_class_of_pattern, p + 1)));
         return 1;
     }
     name.clear();
@@ -146,7 +142,7 @@ int read_class_name(std::istream& in, int p, std::string& name)
         name += static_cast<char>(in.get());
     const std::size_t first = name.find_first_not_of(" \t\r");
     if (first == std::string::npos) {
-        report_here(in, 0, "nom de classe attendu pour l'exemple " + std::to_string(p + 1));
+        report_here(in, 0, phrase(msg::pat_class_name_expected, p + 1));
         return 1;
     }
     name = name.substr(first, name.find_last_not_of(" \t\r") + 1 - first);
@@ -223,13 +219,11 @@ int read_count(std::istream& file, std::streamoff line_at, const std::string& te
     std::istringstream value(text);
     number_reader read(value);
     if (!read(count)) {
-        report_line(file, 0, line_at,
-                    std::string("nombre attendu apres \"") + keyword + " :\"");
+        report_line(file, 0, line_at, phrase(msg::pat_number_expected_after, keyword));
         return 1;
     }
     if (count < 0) {
-        report_line(file, 0, line_at,
-                    std::string("nombre positif ou nul attendu apres \"") + keyword + " :\"");
+        report_line(file, 0, line_at, phrase(msg::pat_count_expected_after, keyword));
         return 1;
     }
     return 0;
@@ -252,8 +246,7 @@ int take_count(std::istream& file, std::streamoff line_at, const std::string& te
     const bool variable =
         word.kind == variable_input_count || word.kind == variable_output_count;
     if (variable && count > 0) {
-        report_line(file, 0, line_at,
-                    "vecteurs de taille variable, qu'une base d'exemples ne peut contenir");
+        report_line(file, 0, line_at, phrase(msg::pat_variable_vectors));
         return 1;
     }
     return 0;
@@ -328,16 +321,13 @@ int read_header(std::istream& file, pattern_header& header)
     file.clear();
     if (header.pending) {
         file.seekg(0, std::ios_base::end);
-        report_here(file, 0,
-                    std::string("nombre attendu apres \"") + header.pending->keyword + " :\"");
+        report_here(file, 0, phrase(msg::pat_number_expected_after, header.pending->keyword));
         return 1;
     }
     for (heading kind : {pattern_count, input_count}) {
         if (header.count[kind] < 0) {
             file.seekg(0, std::ios_base::end);
-            report_here(file, 0,
-                        std::string("fin du fichier sans \"") + heading_words[kind].keyword +
-                            " :\"");
+            report_here(file, 0, phrase(msg::pat_end_without, heading_words[kind].keyword));
             return 1;
         }
     }
@@ -355,11 +345,11 @@ int pat<T>::load(const char* file)
     vo_ = rows();
     np_ = 0;
     classes_.clear();
-    message_out() << "Chargement de la base " << file << " :" << std::endl;
+    say(message_out(), msg::pat_loading, file) << std::flush;
     input_file opened(file);
     std::istream& file_in = opened.stream();
     if (!opened.is_open()) {
-        message_out() << "Fichier " << file << " introuvable.\n";
+        say(message_out(), msg::file_not_found, file);
         return 1;
     }
 
@@ -382,8 +372,7 @@ int pat<T>::load(const char* file)
     // the end of the last heading line on.
     if (!in.seekg(header.end)) {
         report_line(in, 0, header.end,
-                    "exemples a plus de " + std::to_string(forward_window::look_back) +
-                        " caracteres de l'en-tete, dans un fichier qui ne peut etre relu");
+                    phrase(msg::pat_values_too_far, forward_window::look_back));
         return 1;
     }
     in.unsetf(std::ios_base::skipws);
@@ -392,8 +381,7 @@ int pat<T>::load(const char* file)
     const int no = header.count[output_count];
     const auto counts_refused = [&] {
         report_line(in, 0, header.count_at[pattern_count],
-                    std::to_string(np) + " exemples de " + std::to_string(ni) + " + " +
-                        std::to_string(no) + " valeurs annonces, plus que le fichier n'en contient");
+                    phrase(msg::pat_more_patterns_than_file, np, ni, no));
         return 1;
     };
     const bool named = header.count[class_count] > 0;
@@ -414,8 +402,9 @@ int pat<T>::load(const char* file)
             return !counts_fit(np, ni, no, read_offset(in) - values_from) && counts_refused();
         };
         for (int p = 0; p < np && (ni > 0 || no > 0 || named); ++p) {
-            if (read_pattern_vector<T>(in, read, ni, to(inputs), "l'entree", p, beyond_the_text) ||
-                read_pattern_vector<T>(in, read, no, to(outputs), "la sortie", p, beyond_the_text))
+            if (read_pattern_vector<T>(in, read, ni, to(inputs), msg::pat_input_of_pattern, p, beyond_the_text) ||
+                read_pattern_vector<T>(in, read, no, to(outputs), msg::pat_output_of_pattern, p,
+                                     beyond_the_text))
                 return 1;
             if (named && read_class_name(in, p, names.emplace_back()))
                 return 1;
@@ -444,8 +433,10 @@ int pat<T>::load(const char* file)
     const auto into = [](T* values) { return [values](T v) mutable { *values++ = v; }; };
     const auto no_refusal = [] { return false; };
     for (int p = 0; p < np_; ++p) {
-        if (read_pattern_vector<T>(in, read, ni_, into(inputs[p]), "l'entree", p, no_refusal) ||
-            read_pattern_vector<T>(in, read, no_, into(outputs[p]), "la sortie", p, no_refusal))
+        if (read_pattern_vector<T>(in, read, ni_, into(inputs[p]), msg::pat_input_of_pattern, p,
+                                    no_refusal) ||
+            read_pattern_vector<T>(in, read, no_, into(outputs[p]), msg::pat_output_of_pattern, p,
+                                    no_refusal))
             return 1;
         if (!names.empty() && read_class_name(in, p, names[p]))
             return 1;
@@ -466,16 +457,15 @@ int pat<T>::save(const char* file, bool exact) const
     // The reader takes numbers only.
     for (int p = 0; p < np_; ++p)
         if (!all_finite(vi_.table()[p], ni_) || !all_finite(vo_.table()[p], no_)) {
-            message_out() << "Valeur non finie dans l'exemple " << p << " : ecriture de "
-                          << file << " impossible.\n";
+            say(message_out(), msg::pat_not_finite, p, file);
             return 1;
         }
     atomic_file writer(file);
     if (!writer.is_open()) {
-        message_out() << "Impossible d'ecrire " << file << ".\n";
+        say(message_out(), msg::pat_cannot_write, file);
         return 1;
     }
-    message_out() << "Ecriture de la base " << file << "...\n";
+    say(message_out(), msg::pat_writing, file);
     std::ostream& out = writer.stream();
     const bool with_classes = !classes_.empty();
     out << "SNNS pattern definition file " << (with_classes ? "V4.2" : "V3.2")
@@ -499,7 +489,7 @@ int pat<T>::save(const char* file, bool exact) const
             out << "# Class:\n" << class_line(classes_[k]) << "\n";
     }
     if (!writer.commit()) {
-        message_out() << "Impossible d'ecrire " << file << " : " << writer.reason() << ".\n";
+        say(message_out(), msg::pat_cannot_write_because, file, writer.reason());
         return 1;
     }
     return 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "util/atomic_file.h"
 #include "util/messages.h"
 #include "util/read_number.h"
@@ -113,13 +114,12 @@ int pat<T>::save_results(const char* file, const T* outputs, int no, bool inputs
                          bool targets, bool exact) const
 {
     if (no < 0 || (targets && no != no_) || (np_ > 0 && no > 0 && outputs == nullptr)) {
-        message_out() << "Les sorties ne correspondent pas a la base : ecriture de " << file
-                      << " impossible.\n";
+        say(message_out(), msg::pat_outputs_not_matching, file);
         return 1;
     }
     atomic_file writer(file);
     if (!writer.is_open()) {
-        message_out() << "Impossible d'ecrire " << file << " : " << writer.reason() << ".\n";
+        say(message_out(), msg::pat_cannot_write_because, file, writer.reason());
         return 1;
     }
     std::ostream& out = writer.stream();
@@ -141,7 +141,7 @@ int pat<T>::save_results(const char* file, const T* outputs, int no, bool inputs
         write_result_vector(out, outputs + std::size_t(k) * std::size_t(no), no, exact);
     }
     if (!writer.commit()) {
-        message_out() << "Impossible d'ecrire " << file << " : " << writer.reason() << ".\n";
+        say(message_out(), msg::pat_cannot_write_because, file, writer.reason());
         return 1;
     }
     return 0;
@@ -150,15 +150,15 @@ int pat<T>::save_results(const char* file, const T* outputs, int no, bool inputs
 template <class T>
 int pat<T>::load_results(const char* file, bool teaching)
 {
-    message_out() << "Chargement des resultats " << file << " :" << std::endl;
+    say(message_out(), msg::pat_loading_results, file) << std::flush;
     std::ifstream in(file);
     if (!in) {
-        message_out() << "Fichier " << file << " introuvable.\n";
+        say(message_out(), msg::file_not_found, file);
         return 1;
     }
     long long line_number = 0;
     auto refuse = [&](const std::string& reason) {
-        message_out() << "Ligne " << line_number << " : " << reason << ".\n";
+        say(message_out(), msg::line_reason, line_number, reason);
         return 1;
     };
 
@@ -178,8 +178,7 @@ int pat<T>::load_results(const char* file, bool teaching)
             {"endpattern", &header.end}};
         for (const auto& [keyword, count] : counts)
             if (!take_result_count(line, keyword, *count))
-                return refuse(std::string("nombre positif ou nul attendu apres \"") + keyword +
-                              " :\"");
+                return refuse(phrase(msg::pat_count_expected_after, keyword));
         header.with_inputs |= line.find("input patterns included") != std::string::npos;
         header.with_targets |= line.find("teaching output included") != std::string::npos;
     }
@@ -189,9 +188,9 @@ int pat<T>::load_results(const char* file, bool teaching)
           {"startpattern", header.start},
           {"endpattern", header.end}})
         if (count < 0)
-            return refuse(std::string("pas de \"") + keyword + " :\" avant les resultats");
+            return refuse(phrase(msg::pat_missing_before_results, keyword));
     if (teaching && !header.with_targets)
-        return refuse("pas de sorties desirees dans le fichier");
+        return refuse(phrase(msg::pat_no_targets));
     const long long np = header.start > 0 && header.end >= header.start
                              ? header.end - header.start + 1
                              : 0;
@@ -201,14 +200,14 @@ int pat<T>::load_results(const char* file, bool teaching)
     const long long width = ni + (header.with_targets ? no : 0) + no;
     const long long left = bytes_left(in);
     if (left >= 0 && (np > left || (width > 0 && np > left / width)))
-        return refuse(std::to_string(np) + " resultats annonces, plus que le fichier n'en contient");
+        return refuse(phrase(msg::pat_more_results_than_file, np));
 
     pat fresh(file, int(np), ni, no);
     std::vector<T> values;
     for (long long p = 0; p < np; ++p) {
         if (!more)
-            return refuse("fin du fichier avant le resultat de l'exemple " +
-                          std::to_string(header.start + p));
+            return refuse(phrase(msg::pat_end_before,
+                                 phrase(msg::pat_result_of_pattern, header.start + p)));
         values.clear();
         while ((more = bool(std::getline(in, line)))) {
             ++line_number;
@@ -217,13 +216,12 @@ int pat<T>::load_results(const char* file, bool teaching)
             if (!line.empty() && line[0] == '#')
                 break;
             if (!read_line_values(line, values))
-                return refuse("valeur numerique attendue dans le resultat de l'exemple " +
-                              std::to_string(header.start + p));
+                return refuse(phrase(msg::pat_number_expected_in,
+                                     phrase(msg::pat_result_of_pattern, header.start + p)));
         }
         if ((long long)values.size() != width)
-            return refuse(std::to_string(values.size()) + " valeurs au lieu de " +
-                          std::to_string(width) + " dans le resultat de l'exemple " +
-                          std::to_string(header.start + p));
+            return refuse(phrase(msg::pat_wrong_value_count, values.size(), width,
+                                 phrase(msg::pat_result_of_pattern, header.start + p)));
         const T* const outputs = values.data() + ni + (teaching ? 0 : width - ni - no);
         std::copy(values.data(), values.data() + ni, fresh.vi()[p]);
         std::copy(outputs, outputs + no, fresh.vo()[p]);

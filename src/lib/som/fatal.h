@@ -2,21 +2,16 @@
 #ifndef RUZODUVUZ_SOM_FATAL_H
 #define RUZODUVUZ_SOM_FATAL_H
 
+#include "catalogue/catalogue.h"
 #include "util/messages.h"
-
-#include <string>
 
 namespace ruzoduvuz {
 
-[[noreturn]] inline void map_fatal(const char* message)
+// The text of id, in the chosen language, with args in its "{}".
+template <class... Args>
+[[noreturn]] void map_fatal(msg id, const Args&... args)
 {
-    fatal(message_stream::err, message, 1);
-}
-
-// For the messages that end with the number of a code vector.
-[[noreturn]] inline void map_fatal(const char* message, unsigned vector_number)
-{
-    fatal(message_stream::err, message + std::to_string(vector_number) + "\n", 1);
+    fatal(message_stream::err, phrase(id, args...), 1);
 }
 
 }  // namespace ruzoduvuz

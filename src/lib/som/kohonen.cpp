@@ -4,6 +4,7 @@
 #include <ruzoduvuz/messages.h>
 #include <ruzoduvuz/random.h>
 
+#include "catalogue/catalogue.h"
 #include "som/distances.h"
 #include "som/fatal.h"
 
@@ -23,7 +24,7 @@ namespace ruzoduvuz {
 
 namespace {
 
-std::uint32_t checked_dimension(int value, const char* message)
+std::uint32_t checked_dimension(int value, msg message)
 {
     if (value <= 0)
         map_fatal(message);
@@ -33,8 +34,8 @@ std::uint32_t checked_dimension(int value, const char* message)
 }  // namespace
 
 Kohonen::Kohonen(int ndim, int ncdim)
-    : NDim(checked_dimension(ndim, "Kohonen::Kohonen : mauvais ndim\n")),
-      NCDim(checked_dimension(ncdim, "Kohonen::Kohonen : mauvais ncdim\n"))
+    : NDim(checked_dimension(ndim, msg::map_bad_ndim)),
+      NCDim(checked_dimension(ncdim, msg::map_bad_ncdim))
 {
 }
 
@@ -83,7 +84,7 @@ bool Kohonen::fits(const VectCode& v) const
 {
     if (v.Coord.size() == NDim && v.Vect.size() == NCDim)
         return true;
-    message_err() << "Kohonen::AddvectCode : les dimensions ne collent pas\n";
+    say(message_err(), msg::map_dimensions_differ);
     return false;
 }
 
@@ -105,7 +106,7 @@ int Kohonen::RemoveVectCode(const VectCode* v)
 {
     const auto found = std::find(VectCodes.begin(), VectCodes.end(), v);
     if (found == VectCodes.end()) {
-        message_err() << "Kohonen::DelVectCode : vecteur non trouv\351\n";
+        say(message_err(), msg::map_vector_not_found);
         return 0;
     }
     VectCodes.erase(found);
@@ -135,7 +136,7 @@ void Kohonen::Empty()
 void Kohonen::ChangeDims(unsigned ndim, unsigned ncdim)
 {
     if (ndim == 0 || ncdim == 0) {
-        message_err() << "Kohonen::ChangeDims : valeur(s) incorrectes.\n";
+        say(message_err(), msg::map_bad_new_dimensions);
         return;
     }
     if (ndim == NDim && ncdim == NCDim)
@@ -273,7 +274,7 @@ namespace {
 void check_sizes(const std::vector<double>& p, const std::vector<double>& q)
 {
     if (p.size() != q.size())
-        map_fatal("Kohonen::VectDist : tailles de vecteurs incompatibles\n");
+        map_fatal(msg::map_vector_sizes_differ);
 }
 
 double vector_distance(const std::vector<double>& p, const std::vector<double>& q)
@@ -286,7 +287,7 @@ void check_coordinates(const VectCode& v, const VectCode& w)
 {
     const std::size_t n = v.Coord.size();
     if (n == 0 || n != w.Coord.size())
-        map_fatal("Kohonen::MapDist : pas le bon nb de coordonnees.\n");
+        map_fatal(msg::map_wrong_coordinate_count);
 }
 
 double map_distance(const VectCode& v, const VectCode& w)
@@ -387,7 +388,7 @@ int Kohonen::Learn(const std::vector<double>* x)
     const double previous_dist = WinnerDist;
     const VectCode* winner = FindWinner(x);
     if (!winner) {
-        message_err() << "Probleme: vecteur-code non trouve\n";
+        say(message_err(), msg::map_no_winner);
         return 0;
     }
     // The winner search has checked that every code vector has as many

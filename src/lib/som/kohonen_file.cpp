@@ -2,6 +2,7 @@
 #include <ruzoduvuz/kohonen.h>
 #include <ruzoduvuz/text_input.h>
 
+#include "catalogue/catalogue.h"
 #include "som/fatal.h"
 #include "util/atomic_file.h"
 #include "util/buffer_failure.h"
@@ -76,26 +77,26 @@ T read_value(std::istream& is)
 }
 
 // The heading and the number after it, which must not be 0 (a number that
-// cannot be read counts as 0); fatal with message otherwise.
-unsigned read_count(std::istream& is, const char* heading, const char* message)
+// cannot be read counts as 0); fatal, naming the heading, otherwise.
+unsigned read_count(std::istream& is, const char* heading)
 {
     if (!read_heading(is, heading))
-        map_fatal(message);
+        map_fatal(msg::map_bad_heading, heading);
     const auto count = read_value<unsigned>(is);
     if (count == 0)
-        map_fatal(message);
+        map_fatal(msg::map_bad_heading, heading);
     return count;
 }
 
-// The heading and the real after it, which must be greater than 0; fatal
-// with message otherwise.
-double read_parameter(std::istream& is, const char* heading, const char* message)
+// The heading and the real after it, which must be greater than 0; fatal,
+// naming the heading, otherwise.
+double read_parameter(std::istream& is, const char* heading)
 {
     if (!read_heading(is, heading))
-        map_fatal(message);
+        map_fatal(msg::map_bad_heading, heading);
     const auto value = read_value<double>(is);
     if (!(value > 0))
-        map_fatal(message);
+        map_fatal(msg::map_bad_heading, heading);
     return value;
 }
 
@@ -151,20 +152,20 @@ bool all_finite(const std::vector<double>& values)
 std::string unwritable(const Kohonen& map)
 {
     if (map.VectCodes.empty())
-        return "carte sans vecteur code";
+        return phrase(msg::map_without_vectors);
     if (!(std::isfinite(map.LearnRay) && map.LearnRay > 0) ||
         !(std::isfinite(map.LearnFactor) && map.LearnFactor > 0) ||
         !(std::isfinite(map.DensityRay) && map.DensityRay > 0))
-        return "parametre d'apprentissage non positif ou non fini";
+        return phrase(msg::map_parameter_not_positive);
     for (std::size_t k = 0; k < map.VectCodes.size(); ++k) {
         const VectCode& v = *map.VectCodes[k];
         if (v.Coord.size() != map.NDim || v.Vect.size() != map.NCDim)
-            return "vecteur " + std::to_string(k) + " d'autres dimensions que la carte";
+            return phrase(msg::map_vector_of_other_dimensions, k);
         if (!all_finite(v.Coord) || !all_finite(v.Vect))
-            return "valeur non finie dans le vecteur " + std::to_string(k);
+            return phrase(msg::map_vector_value_not_finite, k);
     }
     if (!all_finite(map.UserData))
-        return "valeur non finie dans UserData";
+        return phrase(msg::map_user_value_not_finite);
     return "";
 }
 
@@ -211,29 +212,27 @@ namespace {
 void read_map(std::istream& is, Kohonen& map)
 {
     if (!read_heading(is, "Kohonen"))
-        map_fatal("istream >> Kohonen : mauvais fichier\n");
-    map.NDim = read_count(is, "NDim", "istream >> Kohonen : mauvais NDim\n");
-    map.NCDim = read_count(is, "NCDim", "istream >> Kohonen : mauvais NCDim\n");
-    const unsigned count = read_count(is, "NVCode", "istream >> Kohonen : mauvais NVCode\n");
-    map.LearnRay = read_parameter(is, "LearnRay", "istream >> Kohonen : mauvais LearnRay\n");
-    map.LearnFactor =
-        read_parameter(is, "LearnFactor", "istream >> Kohonen : mauvais LearnFactor\n");
-    map.DensityRay =
-        read_parameter(is, "DensityRay", "istream >> Kohonen : mauvais DensityRay\n");
+        map_fatal(msg::map_bad_file);
+    map.NDim = read_count(is, "NDim");
+    map.NCDim = read_count(is, "NCDim");
+    const unsigned count = read_count(is, "NVCode");
+    map.LearnRay = read_parameter(is, "LearnRay");
+    map.LearnFactor = read_parameter(is, "LearnFactor");
+    map.DensityRay = read_parameter(is, "DensityRay");
     if (!read_heading(is, "UserData"))
-        map_fatal("istream >> Kohonen : mauvais UserData\n");
+        map_fatal(msg::map_bad_heading, "UserData");
     const unsigned user_count = read_value<unsigned>(is);
 
     for (unsigned k = 0; k < count; ++k) {
         auto v = std::make_unique<VectCode>();
         if (!read_heading(is, "Class"))
-            map_fatal("istream >> Kohonen : mauvaise classe vecteur ", k);
+            map_fatal(msg::map_bad_vector_class, k);
         v->Class = read_value<std::int32_t>(is);
         if (!read_heading(is, "Coord"))
-            map_fatal("istream >> Kohonen : mauvaises coordonnees vecteur ", k);
+            map_fatal(msg::map_bad_vector_coordinates, k);
         read_values(is, map.NDim, v->Coord);
         if (!read_heading(is, "Vect"))
-            map_fatal("istream >> Kohonen : mauvaises composantes vecteur ", k);
+            map_fatal(msg::map_bad_vector_components, k);
         read_values(is, map.NCDim, v->Vect);
         if (is.fail())
             return;  // cut short: the caller takes nothing
@@ -282,13 +281,12 @@ int Kohonen::Save(const char* name, bool exact) const
     const std::string file = map_file_name(name);
     const std::string refusal = unwritable(*this);
     if (!refusal.empty()) {
-        message_err() << "Kohonen::Save : " << refusal << ", ecriture de " << file
-                      << " impossible.\n";
+        say(message_err(), msg::map_save_refused, refusal, file);
         return 0;
     }
     atomic_file out(file.c_str());
     if (!out.is_open()) {
-        message_err() << "Kohonen::Save : ouverture de " << file << " impossible.\n";
+        say(message_err(), msg::map_save_open_failed, file);
         return 0;
     }
     // Formatted in memory first, in the same fresh stream state: every line
@@ -297,8 +295,7 @@ int Kohonen::Save(const char* name, bool exact) const
     write_map(text, *this, exact);
     out.stream() << text.str();
     if (!out.commit()) {
-        message_err() << "Kohonen::Save : ecriture de " << file << " impossible : "
-                      << out.reason() << ".\n";
+        say(message_err(), msg::map_save_write_failed, file, out.reason());
         return 0;
     }
     return 1;
@@ -310,12 +307,11 @@ int Kohonen::Load(const char* name)
     input_file opened(file.c_str());
     std::istream& is = opened.stream();
     if (!opened.is_open()) {
-        message_err() << "Kohonen::Load : Fichier " << file << " non trouve.\n";
+        say(message_err(), msg::map_load_not_found, file);
         return 0;
     }
     if (!(is >> *this)) {
-        message_err() << "Kohonen::Load : fin de " << file
-                      << " illisible (vecteur ou valeurs incompletes).\n";
+        say(message_err(), msg::map_load_unreadable_end, file);
         return 0;
     }
     return 1;

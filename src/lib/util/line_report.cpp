@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "catalogue/catalogue.h"
 #include "util/forward_window.h"
 #include "util/messages.h"
 
@@ -47,13 +48,10 @@ void report_line(std::istream& is, std::streamoff start, std::streamoff at,
                  const std::string& reason)
 {
     const long long line = line_at(is, start, at);
-    std::ostream& out = message_out();
-    out << "Ligne ";
     if (line > 0)
-        out << line;
+        say(message_out(), msg::line_reason, line, reason);
     else
-        out << '?';
-    out << " : " << reason << ".\n";
+        say(message_out(), msg::line_reason, '?', reason);
 }
 
 void report_here(std::istream& is, std::streamoff start, const std::string& reason)

@@ -19,8 +19,9 @@ std::streamoff read_offset(std::istream& is);
 // position are left as they were.
 long long line_at(std::istream& is, std::streamoff start, std::streamoff at);
 
-// Writes "Ligne <n> : <reason>.\n" on the message stream of standard output,
-// n being the line of offset at ("Ligne ?" when the stream cannot seek).
+// Writes "Ligne <n> : <reason>.\n" (in the messages' language) on the message
+// stream of standard output, n being the line of offset at ("?" when the
+// stream cannot seek).
 void report_line(std::istream& is, std::streamoff start, std::streamoff at,
                  const std::string& reason);
 

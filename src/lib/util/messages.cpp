@@ -1,4 +1,5 @@
-// The message streams and the fatal action, chosen once for the process.
+// The message streams, the fatal action and the messages' language, chosen
+// once for the process.
 #include <ruzoduvuz/messages.h>
 
 #include "util/messages.h"
@@ -14,6 +15,7 @@ namespace {
 std::atomic<std::ostream*> chosen_out{nullptr};
 std::atomic<std::ostream*> chosen_err{nullptr};
 std::atomic<fatal_action> chosen_action{fatal_action::exit_process};
+std::atomic<message_language> chosen_language{message_language::french};
 
 }  // namespace
 
@@ -38,6 +40,16 @@ std::ostream& message_err()
 void set_fatal_action(fatal_action action)
 {
     chosen_action.store(action);
+}
+
+void set_message_language(message_language language)
+{
+    chosen_language.store(language);
+}
+
+message_language current_message_language()
+{
+    return chosen_language.load();
 }
 
 void fatal(message_stream where, const std::string& text, int status)

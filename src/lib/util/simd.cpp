@@ -1,6 +1,7 @@
 // The level of the inner loops in use in this process.
 #include <ruzoduvuz/simd.h>
 
+#include "catalogue/catalogue.h"
 #include "util/messages.h"
 #include "util/simd_choice.h"
 
@@ -49,8 +50,7 @@ simd_level simd_level_in_use()
     int unchosen = -1;
     // Whoever comes first reports a bad request and sets the level.
     if (level_in_use.compare_exchange_strong(unchosen, static_cast<int>(chosen)) && !known)
-        message_err() << "RUZODUVUZ_SIMD : niveau inconnu \"" << request << "\", niveau retenu : "
-                      << simd_level_name(chosen) << "\n";
+        say(message_err(), msg::unknown_simd_level, request, simd_level_name(chosen));
     return static_cast<simd_level>(level_in_use.load(std::memory_order_relaxed));
 }
 

@@ -210,6 +210,14 @@ TEST_F(ProgramTest, InfoTellsEachKindOfFile)
     expect_refusal("info bad.net", "network bad.net refused");
     write("bad.koh", "Kohonen :\nNDim : 0\n");
     expect_refusal("info bad.koh", "mauvais NDim");
+
+    // The library's texts in English on request, its warnings recognised as such.
+    const outcome english = run("--language en info --json product.net");
+    ASSERT_EQ(english.status, 0) << english.err;
+    EXPECT_EQ(nlohmann::json::parse(english.out)["warnings"],
+              nlohmann::json({"Warning: Act_Product kept but not computed, file units: 3-4."}));
+    expect_refusal("--language en info bad.koh", "bad NDim");
+    expect_usage_error("--language de info bad.koh");
 }
 
 TEST_F(ProgramTest, TestScoresAsTheLibrary)

@@ -5,6 +5,7 @@
 #include <ruzoduvuz/mlp.h>
 #include <ruzoduvuz/net.h>
 
+#include "catalogue/catalogue.h"
 #include "net/functions/network_functions.h"
 #include "net/kernels/block_evaluation.h"
 #include "net/order/prop_order.h"
@@ -300,8 +301,7 @@ template <class T, class U>
 int net<T, U>::write_c(std::ostream& os, const char* function_name, bool single) const
 {
     if (!c_identifier(function_name)) {
-        message_out() << "Nom de fonction C invalide : "
-                      << (function_name ? function_name : "(null)") << ".\n";
+        say(message_out(), msg::net_invalid_c_name, function_name ? function_name : "(null)");
         return 1;
     }
     const auto* const perceptron = dynamic_cast<const mlp<T, U>*>(this);

@@ -8,6 +8,7 @@
 #include <ruzoduvuz/link.h>
 #include <ruzoduvuz/unit.h>
 
+#include "catalogue/catalogue.h"
 #include "net/functions/function_table.h"
 #include "net/snns/snns_units.h"
 #include "util/messages.h"
@@ -48,11 +49,11 @@ public:
         found->second.push_back(unit);
     }
     bool empty() const { return uses_.empty(); }
-    void write(const char* why) const
+    // One message per name: text's "{}" are the name, then its units.
+    void write(msg text) const
     {
         for (const auto& use : uses_)
-            message_out() << "Fonction " << use.first << ' ' << why << ", neurones : "
-                          << snns::number_runs(use.second) << ".\n";
+            say(message_out(), text, use.first, snns::number_runs(use.second));
     }
 
 private:
@@ -116,9 +117,9 @@ int plan_functions(const unit<T>* units, int nu, const neur_link<U>* lists, int 
         }
         plan.softmax = placed;
     }
-    kept.write("non calculee par la bibliotheque");
-    misplaced.write("hors des sorties qui ne nourrissent aucun neurone");
-    untrainable.write("sans derivee : apprentissage impossible");
+    kept.write(msg::net_function_not_computed);
+    misplaced.write(msg::net_function_misplaced);
+    untrainable.write(msg::net_function_untrainable);
     return kept.empty() && misplaced.empty() && untrainable.empty() ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 
+#include "catalogue/catalogue.h"
 #include "net/learning/training_run.h"
 #include "net/order/prop_order.h"
 #include "util/messages.h"
@@ -24,7 +25,7 @@ int net<T, U>::train(const pat<T>& p, int ncyc, int verbose, T* err,
                      const training_options& options)
 {
     if (p.ni() != ni_ || p.no() != no_) {
-        message_out() << "La base d'exemple est incompatible avec le reseau.\n";
+        say(message_out(), msg::net_incompatible_base);
         return 1;
     }
     if (function_.kind() == learning_kind::unknown)
@@ -42,7 +43,7 @@ int net<T, U>::train(const pat<T>& p, int ncyc, int verbose, T* err,
     if (plan_functions(u_.get(), nu_, l_.get(), nac_, true, functions))
         return 1;
     if (verbose)
-        message_out() << "Apprentissage du reseau " << name_ << "...\n";
+        say(message_out(), msg::net_training_network, name_);
     auto logistic = [](T s, T bias) { return T(1) / (T(1) + std::exp(-s - bias)); };
     return run_training(*this, learning_, function_, functions, p, ncyc, verbose, err, on_cycle, options,
                         plan, logistic);

@@ -8,6 +8,7 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/pat.h>
 
+#include "catalogue/catalogue.h"
 #include "net/learning/backprop_batch.h"
 #include "net/learning/backprop_momentum.h"
 #include "net/learning/backprop_weight_decay.h"
@@ -36,8 +37,7 @@ namespace ruzoduvuz {
 /// The refusal of a learning function the library does not know.
 inline int refuse_unknown_function(const learning_function& f)
 {
-    message_out() << "Fonction d'apprentissage " << f.name()
-                  << " inconnue : apprentissage impossible.\n";
+    say(message_out(), msg::net_unknown_learning_function, f.name());
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <ruzoduvuz/net.h>
 #include <ruzoduvuz/text_input.h>
 
+#include "catalogue/catalogue.h"
 #include "util/atomic_file.h"
 #include "util/buffer_failure.h"
 #include "util/classic_locale.h"
@@ -122,8 +123,7 @@ void fill_in_order(neur_link<U>& list, std::vector<lelm<U>>& pairs)
     }
     std::sort(repeated.begin(), repeated.end());
     for (std::size_t k : repeated)
-        message_out() << "Il y avait deja un lien entre " << pairs[k].org() << " et "
-                      << list.ta() << ".\n";
+        say(message_out(), msg::net_link_repeated, pairs[k].org(), list.ta());
     if (!links.empty()) {
         list.init(list.ta(), static_cast<int>(links.size()));
         std::copy(links.begin(), links.end(), list.le());
@@ -180,16 +180,15 @@ private:
 int read_count(std::istream& is, std::streamoff start, const char* keyword, int& count)
 {
     if (skip_to(is, keyword)) {
-        report_here(is, start, std::string("fin du fichier sans \"") + keyword + "\"");
+        report_here(is, start, phrase(msg::net_reason_end_without, keyword));
         return 1;
     }
     if (!read_skipping_blanks(is, count)) {
-        report_here(is, start, std::string("nombre attendu apres \"") + keyword + "\"");
+        report_here(is, start, phrase(msg::net_reason_number_after, keyword));
         return 1;
     }
     if (count < 0) {
-        report_here(is, start,
-                    std::string("nombre positif ou nul attendu apres \"") + keyword + "\"");
+        report_here(is, start, phrase(msg::net_reason_non_negative_after, keyword));
         return 1;
     }
     return 0;
@@ -267,8 +266,7 @@ bool read_site_column(std::istream& is, std::string& site)
 inline void warn_about_function(const learning_function& f)
 {
     if (f.kind() == learning_kind::unknown)
-        message_out() << "Attention : fonction d'apprentissage " << f.name()
-                      << " inconnue, gardee pour l'ecriture ; l'apprentissage la refusera.\n";
+        say(message_out(), msg::net_warn_unknown_learning_function, f.name());
 }
 
 // Warns about what the file asks that the library does not compute: the
@@ -279,9 +277,7 @@ template <class T>
 void warn_about_units(const unit<T>* units, int count, const std::vector<int>& special)
 {
     if (!special.empty())
-        message_out() << "Attention : unites speciales lues comme unites ordinaires (leurs "
-                         "liens entrants sont appris), unites du fichier : "
-                      << snns::number_runs(special) << ".\n";
+        say(message_out(), msg::net_warn_special_units, snns::number_runs(special));
     snns::name_uses tables;
     snns::name_uses kept;
     for (int i = 0; i < count; ++i) {
@@ -292,8 +288,8 @@ void warn_about_units(const unit<T>* units, int count, const std::vector<int>& s
         if (units[i].out() == out_function::kept)
             kept.add(units[i].out_func(), i + 1);
     }
-    tables.warn(message_out(), "calculee comme Act_Logistic");
-    kept.warn(message_out(), "gardee mais non calculee");
+    tables.warn(message_out(), msg::net_warn_table_as_logistic);
+    kept.warn(message_out(), msg::net_warn_function_kept);
 }
 
 // The function names a file brings: no more than max_file_function_names
@@ -362,18 +358,17 @@ std::string unwritable(const char* name, const unit<T>* units, int nu,
                        const neur_link<U>* lists, int nac)
 {
     if (breaks_line(name))
-        return "Nom du reseau sur plusieurs lignes";
+        return phrase(msg::net_refusal_name_lines);
     for (int i = 0; i < nu; ++i) {
         if (breaks_line(units[i].nm(), "|"))
-            return "Nom du neurone " + std::to_string(i) + " avec \"|\" ou une fin de ligne";
+            return phrase(msg::net_refusal_unit_name, i);
         if (!std::isfinite(units[i].bi()))
-            return "Biais non fini du neurone " + std::to_string(i);
+            return phrase(msg::net_refusal_bias, i);
     }
     for (int k = 0; k < nac; ++k)
         for (int j = 0; j < lists[k].nl(); ++j)
             if (!std::isfinite(lists[k].le()[j].w()))
-                return "Poids non fini du lien " + std::to_string(lists[k].le()[j].org()) +
-                       " -> " + std::to_string(lists[k].ta());
+                return phrase(msg::net_refusal_weight, lists[k].le()[j].org(), lists[k].ta());
     return "";
 }
 
@@ -396,14 +391,14 @@ int net<T, U>::save(const char* file, bool exact) const
 {
     atomic_file out(file);
     if (!out.is_open()) {
-        message_out() << "Ouverture de " << file << " impossible.\n";
+        say(message_out(), msg::cannot_open_file, file);
         return 1;
     }
     // The default form goes through the stream form a derived class may replace.
     if (exact ? save(out.stream(), true) : save(out.stream()))
         return 1;
     if (!out.commit()) {
-        message_out() << "Ecriture de " << file << " impossible : " << out.reason() << ".\n";
+        say(message_out(), msg::net_cannot_write_file, file, out.reason());
         return 1;
     }
     return 0;
@@ -413,12 +408,12 @@ template <class T, class U>
 int net<T, U>::save(std::ostream& os, bool exact) const
 {
     if (os.fail()) {
-        message_out() << "Stream non ouvert : ecriture impossible.\n";
+        say(message_out(), msg::net_stream_not_open);
         return 1;
     }
     const std::string refusal = unwritable(name_, u_.get(), nu_, l_.get(), nac_);
     if (!refusal.empty()) {
-        message_out() << refusal << " : ecriture impossible.\n";
+        say(message_out(), msg::net_unwritable, refusal);
         return 1;
     }
     const classic_locale numbers(os);
@@ -479,7 +474,7 @@ int net<T, U>::save(std::ostream& os, bool exact) const
     // A stream that failed on the way (a full disk behind a file stream)
     // shows it at the latest once its buffer is written out.
     if (!os.flush()) {
-        message_out() << "Stream en erreur : ecriture incomplete.\n";
+        say(message_out(), msg::net_stream_failed);
         return 1;
     }
     return 0;
@@ -488,10 +483,10 @@ int net<T, U>::save(std::ostream& os, bool exact) const
 template <class T, class U>
 int net<T, U>::load(const char* file)
 {
-    message_out() << "Chargement du reseau " << file << "\n";
+    say(message_out(), msg::net_loading, file);
     input_file in(file);
     if (!in.is_open()) {
-        message_out() << "Fichier " << file << " introuvable.\n";
+        say(message_out(), msg::file_not_found, file);
         return 1;
     }
     return load(in.stream());
@@ -501,7 +496,7 @@ template <class T, class U>
 int net<T, U>::load(std::istream& is)
 try {
     if (is.fail()) {
-        message_out() << "Stream mal ouvert : lecture impossible.\n";
+        say(message_out(), msg::net_stream_bad);
         return 1;
     }
     // A stream that cannot seek is read through a window that steps back
@@ -523,7 +518,7 @@ try {
     const std::streamoff start = read_offset(is);
 
     if (skip_to(is, "network name : ")) {
-        report_here(is, start, "fin du fichier sans \"network name : \"");
+        report_here(is, start, phrase(msg::net_reason_end_without, "network name : "));
         return 1;
     }
     char name[12];
@@ -538,8 +533,7 @@ try {
         return 1;
     const long long left = bytes_left(is);
     if (left >= 0 && units > left) {
-        report_here(is, start,
-                    std::to_string(units) + " unites annoncees, plus que le fichier n'en contient");
+        report_here(is, start, phrase(msg::net_reason_units_beyond_file, units));
         return 1;
     }
     if (read_count(is, start, "no. of connections :", links))
@@ -547,12 +541,12 @@ try {
 
     snns::defaults<T> defaults;
     if (snns::read_sections_before_units(is, defaults)) {
-        report_here(is, start, "fin du fichier sans \"unit definition section :\"");
+        report_here(is, start, phrase(msg::net_reason_end_without, "unit definition section :"));
         return 1;
     }
     // Past the column titles and the rule under them.
     if (skip_to(is, "sites") || skip_to(is, "\n", 2)) {
-        report_here(is, start, "fin du fichier avant les lignes des unites");
+        report_here(is, start, phrase(msg::net_reason_end_before_units));
         return 1;
     }
 
@@ -589,7 +583,8 @@ try {
     for (int i = 0; i < units; ++i) {
         int number = 0;
         if (!read_skipping_blanks(is, number) || number != i + 1) {
-            report_here(is, start, "ligne de l'unite " + std::to_string(i + 1) + " attendue");
+            report_here(is, start, phrase(msg::net_reason_unit_line_expected,
+                                          phrase(msg::net_unit_phrase, i + 1)));
             return refuse_units();
         }
         snns::unit_line<T> line;
@@ -605,15 +600,14 @@ try {
         if (read.back().set_act_func(line.given.act.c_str()) ||
             read.back().set_out_func(line.given.out.c_str())) {
             report_line(is, start, read_offset(is) - 1,  // the line just read
-                        "nom de fonction de l'unite " + std::to_string(i + 1) +
-                            " trop long, ou trop de noms de fonctions");
+                        phrase(msg::net_reason_function_name_too_long,
+                               phrase(msg::net_unit_phrase, i + 1)));
             return refuse_units();
         }
         if (!file_names.add(read.back())) {
             report_line(is, start, read_offset(is) - 1,
-                        "plus de " + std::to_string(max_file_function_names) +
-                            " noms de fonctions differents dans le fichier (unite " +
-                            std::to_string(i + 1) + ")");
+                        phrase(msg::net_reason_too_many_function_names,
+                               max_file_function_names, i + 1));
             return refuse_units();
         }
     }
@@ -622,7 +616,8 @@ try {
 
     // A network without links may have no connection section at all.
     if (skip_to(is, "connection definition section :") && links > 0) {
-        report_here(is, start, "fin du fichier sans \"connection definition section :\"");
+        report_here(is, start,
+                    phrase(msg::net_reason_end_without, "connection definition section :"));
         return 1;
     }
     if (is.eof()) {
@@ -632,7 +627,7 @@ try {
         return 0;
     }
     if (skip_to(is, "weight")) {
-        report_here(is, start, "fin du fichier sans le titre \"target | site | source:weight\"");
+        report_here(is, start, phrase(msg::net_reason_end_without_title));
         return 1;
     }
     // The rest of the title line and the rule under it, if they are there.
@@ -641,7 +636,6 @@ try {
     // Every target line of the section, whatever the announced number of
     // pairs. Unit numbers outside 1..units are refused before any link is
     // made.
-    const std::string range = " hors de 1.." + std::to_string(units);
     int pairs = 0;
     std::vector<lelm<U>> pending;
     gathered_lists<U> gathered(units);
@@ -650,16 +644,15 @@ try {
     while (refusal.empty() && target_line_follows(is)) {
         int target = 0;
         if (!read_skipping_blanks(is, target) || target < 1 || target > units) {
-            refusal = "unite cible " + std::to_string(target) + range;
+            refusal = phrase(msg::net_reason_target_out_of_range, target, units);
             break;
         }
         if (skip_to(is, "|") || !read_site_column(is, site)) {
-            refusal = "colonne site attendue";
+            refusal = phrase(msg::net_reason_site_column_expected);
             break;
         }
         if (!site.empty()) {
-            refusal = "connexions vers le site \"" + site + "\" de l'unite " +
-                      std::to_string(target) + " : les sites ne sont pas representables";
+            refusal = phrase(msg::net_reason_sites, site, phrase(msg::net_unit_phrase, target));
             break;
         }
         if (gathered.has(target - 1)) {
@@ -667,7 +660,7 @@ try {
             // message and resets the list read before.
             gathered.move_into(l_, nac_, nl_);
             net<T, U>::add_link(target - 1, 0);
-            report_here(is, start, "deuxieme ligne pour l'unite cible " + std::to_string(target));
+            report_here(is, start, phrase(msg::net_reason_second_target_line, target));
             return 1;
         }
         // The line's links, added as add_le() adds them; the list is new.
@@ -677,17 +670,17 @@ try {
             int origin = 0;
             U weight = 0;
             if (!read_skipping_blanks(is, origin) || origin < 1 || origin > units) {
-                refusal = "unite source " + std::to_string(origin) + range;
+                refusal = phrase(msg::net_reason_source_out_of_range, origin, units);
                 break;
             }
             if (skip_to(is, ":") || !read_skipping_blanks(is, weight)) {
-                refusal = "poids attendu apres l'unite source " + std::to_string(origin);
+                refusal = phrase(msg::net_reason_weight_expected, origin);
                 break;
             }
             pending.emplace_back(origin - 1, weight);
             ++pairs;
             if (!read_after_pair(is, next)) {
-                refusal = "fin du fichier dans la ligne de l'unite cible " + std::to_string(target);
+                refusal = phrase(msg::net_reason_end_in_target_line, target);
                 break;
             }
         }
@@ -697,7 +690,7 @@ try {
     // file may end the section: other text is a target line that cannot be
     // read, not the end of the links.
     if (refusal.empty() && pairs < links && !section_end_follows(is))
-        refusal = "numero d'unite cible attendu";
+        refusal = phrase(msg::net_reason_target_number_expected);
     // The lists read, completed or begun, are the network's however the
     // section ended.
     gathered.move_into(l_, nac_, nl_);
@@ -708,8 +701,7 @@ try {
         return 1;
     }
     if (pairs != links)
-        message_out() << "Attention : " << pairs << " connexions lues pour " << links
-                      << " annoncees.\n";
+        say(message_out(), msg::net_warn_pair_count, pairs, links);
 
     // The closing rule.
     std::string rule;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "util/line_report.h"
 #include "util/read_number.h"
 
@@ -189,7 +190,7 @@ int read_unit_columns(std::istream& is, std::streamoff start, int n, const defau
     std::string text;
     std::getline(is, text);
     const std::vector<std::string> cols = columns(text);
-    const std::string unit = "l'unite " + std::to_string(n);
+    const std::string unit = phrase(msg::net_unit_phrase, n);
     // The line is behind the read position: its last character names it.
     const auto refuse = [&](const std::string& reason) {
         report_line(is, start, read_offset(is) - 1, reason);
@@ -198,7 +199,7 @@ int read_unit_columns(std::istream& is, std::streamoff start, int n, const defau
     // cols: rest of the number column, typeName, unitName, act, bias, st,
     // position, act func, out func, sites.
     if (cols.size() < 7)
-        return refuse("colonnes de " + unit + " incompletes");
+        return refuse(phrase(msg::net_reason_columns_incomplete, unit));
     const std::string name = cols[2].substr(0, 9);
     name.copy(line.name, name.size());
     line.name[name.size()] = '\0';
@@ -206,18 +207,16 @@ int read_unit_columns(std::istream& is, std::streamoff start, int n, const defau
     const std::string bias = trimmed(cols[4]);
     line.bias = d.bias;
     if (!bias.empty() && !read_real(bias, line.bias))
-        return refuse("biais de " + unit + " attendu");
+        return refuse(phrase(msg::net_reason_bias_expected, unit));
 
     std::string state = trimmed(cols[5]);
     if (state.empty())
         state = d.state;
     line.type = unit_type(state, line.special);
     if (line.type == -1)
-        return refuse(unit + " est duale (\"" + state +
-                      "\"), a la fois entree et sortie : non representable");
+        return refuse(phrase(msg::net_reason_dual_unit, unit, state));
     if (line.type < 0)
-        return refuse("etat \"" + state + "\" de " + unit +
-                      " inconnu (i, h, o, s, si, sh ou so attendu)");
+        return refuse(phrase(msg::net_reason_unknown_state, state, unit));
 
     std::istringstream position(cols[6]);
     position.imbue(std::locale::classic());  // blanks as in any file, whatever the program's
@@ -225,7 +224,7 @@ int read_unit_columns(std::istream& is, std::streamoff start, int n, const defau
     char comma = 0;
     if (!read(line.x) || !(position >> comma) || !read(line.y) || !(position >> comma) ||
         !read(line.z))
-        return refuse("position x, y, z de " + unit + " attendue");
+        return refuse(phrase(msg::net_reason_position_expected, unit));
 
     const auto type = d.types.find(trimmed(cols[1]));
     line.given = type != d.types.end() ? type->second : d.given;
@@ -271,12 +270,12 @@ public:
             uses_.push_back({name, {}});
         uses_[found.first->second].second.push_back(number);
     }
-    // One warning per name: what the file asks and what becomes of it.
-    void warn(std::ostream& out, const char* what) const
+    // One warning per name, what the file asks and what becomes of it:
+    // text's "{}" are the name, then its units.
+    void warn(std::ostream& out, msg text) const
     {
         for (const auto& use : uses_)
-            out << "Attention : " << use.first << ' ' << what
-                << ", unites du fichier : " << number_runs(use.second) << ".\n";
+            say(out, text, use.first, number_runs(use.second));
     }
 
 private:
