@@ -102,6 +102,14 @@ TEST(PropAll, PerceptronWithALinkAcrossLayersMatchesProp)
     expect_rows_of_prop(m, random_base(10, 3, 2, 31));
 }
 
+// A network whose working array is larger than a thread keeps (4,103 units
+// of 8 patterns) works in arrays made for the call, one for each thread.
+TEST(PropAll, NetworkTooLargeForAKeptArrayMatchesProp)
+{
+    const perceptron m = random_perceptron({4100, 2, 1}, 37);
+    expect_rows_of_prop(m, random_base(64, 4100, 1, 39));
+}
+
 // A hidden unit that no list computes (a bias unit, say) keeps the output a
 // caller gave it and feeds it to the units it reaches, in prop_all as in
 // prop.

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -55,6 +59,36 @@ TEST(KeptThreads, ARoundAskedForDuringARoundIsRefused)
             inner = run_on_kept_threads(1, [](int) {});
     }));
     EXPECT_FALSE(inner);
+}
+
+// The kept threads do not come along into a child made by fork: there a
+// round is refused (and the caller starts threads of its own) instead of
+// waiting for threads that are not there. The child tells through a pipe,
+// so that a checker of the child's memory may set its exit status.
+TEST(KeptThreads, AChildMadeByForkIsRefusedARound)
+{
+    ASSERT_TRUE(run_on_kept_threads(1, [](int) {}));
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(told[0]);
+        alarm(10);  // a round handed to threads that are not there never ends
+        std::atomic<int> shares{0};
+        const bool ran = run_on_kept_threads(1, [&shares](int) { ++shares; });
+        const char answer = !ran && shares == 0 ? 'r' : 'x';
+        _exit(write(told[1], &answer, 1) == 1 ? 0 : 1);
+    }
+    close(told[1]);
+    char answer = 0;
+    EXPECT_EQ(read(told[0], &answer, 1), 1) << "the child said nothing";
+    close(told[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "the child was killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(answer, 'r');
 }
 
 }  // namespace

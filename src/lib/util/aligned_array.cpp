@@ -8,7 +8,7 @@ namespace ruzoduvuz {
 
 namespace {
 
-std::atomic<std::size_t> array_offset{0};
+std::atomic<std::size_t> offset_now{0};
 
 }  // namespace
 
@@ -18,7 +18,7 @@ std::atomic<std::size_t> array_offset{0};
 // block's own address.
 void* allocate_aligned(std::size_t bytes)
 {
-    const std::size_t offset = array_offset.load(std::memory_order_relaxed);
+    const std::size_t offset = offset_now.load(std::memory_order_relaxed);
     const std::size_t extra = array_alignment + sizeof(void*) + offset;
     if (bytes > static_cast<std::size_t>(-1) - extra)
         throw std::bad_alloc();
@@ -33,7 +33,12 @@ void* allocate_aligned(std::size_t bytes)
 void set_array_offset(std::size_t bytes)
 {
     const bool kept = bytes < array_alignment && bytes % sizeof(double) == 0;
-    array_offset.store(kept ? bytes : 0, std::memory_order_relaxed);
+    offset_now.store(kept ? bytes : 0, std::memory_order_relaxed);
+}
+
+std::size_t array_offset()
+{
+    return offset_now.load(std::memory_order_relaxed);
 }
 
 namespace detail {

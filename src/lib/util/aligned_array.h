@@ -25,6 +25,8 @@ void* allocate_aligned(std::size_t bytes);
 // of 8 below array_alignment; others count as 0), 0 by default: the bench's
 // control rows measure with it what the alignment is worth.
 void set_array_offset(std::size_t bytes);
+// The offset arrays are placed at now.
+std::size_t array_offset();
 
 template <class E>
 using aligned_array = std::unique_ptr<E[], detail::aligned_release>;

@@ -1,6 +1,6 @@
 #include "util/worker_pool.h"
 
-#include <unistd.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +21,14 @@ namespace {
 // training cycle, would otherwise wait for the helpers to be woken).
 constexpr std::chrono::microseconds awake_after_round{200};
 
+// Set in a child made by fork: the kept threads did not come along.
+std::atomic<bool> forked{false};
+
+void mark_forked()
+{
+    forked.store(true, std::memory_order_relaxed);
+}
+
 // A round's number and the helpers it wants, in one word, so that a helper
 // reads both at once whenever it looks.
 constexpr int helper_bits = 16;
@@ -36,12 +44,14 @@ constexpr std::uint64_t helper_mask = (std::uint64_t(1) << helper_bits) - 1;
 // stop them.
 class worker_pool {
 public:
-    worker_pool() : owner_(getpid()) {}
+    // Unusable when the system cannot watch for forks.
+    worker_pool() : usable_(pthread_atfork(nullptr, nullptr, mark_forked) == 0) {}
 
     bool run(int helpers, const std::function<void(int)>& work)
     {
         std::unique_lock<std::mutex> in_use(use_, std::try_to_lock);
-        if (!in_use || getpid() != owner_ || helpers > most_kept())
+        if (!in_use || !usable_ || forked.load(std::memory_order_relaxed) ||
+            helpers > most_kept())
             return false;
         {
             std::lock_guard<std::mutex> lock(state_);
@@ -68,11 +78,16 @@ public:
     }
 
 private:
-    // No more threads are kept than the processor runs at once.
+    // No more threads are kept than the processor runs at once. Counted
+    // once: the count reads a file of the system, which would cost a call
+    // more than handing its work over.
     static int most_kept()
     {
-        const unsigned cores = std::thread::hardware_concurrency();
-        return std::min(cores > 0 ? int(cores) : 1, int(helper_mask));
+        static const int most = [] {
+            const unsigned cores = std::thread::hardware_concurrency();
+            return std::min(cores > 0 ? int(cores) : 1, int(helper_mask));
+        }();
+        return most;
     }
 
     // Looks at waiting() until it turns false (then returns true) or
@@ -126,7 +141,7 @@ private:
         }
     }
 
-    const pid_t owner_;
+    const bool usable_;
     std::mutex use_;    // one round at a time
     std::mutex state_;  // the threads' list; sleeping and waking
     std::condition_variable wake_;

@@ -16,6 +16,7 @@
 #include "net/kernels/list_kernels.h"
 #include "net/kernels/run_kernels.h"
 #include "util/aligned_array.h"
+#include "util/thread_array.h"
 #include "util/worker_pool.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -126,15 +127,25 @@ bool evaluate_in_blocks(const input_rows<T>& rows, const unit<T>* units, int nu,
     const double block_work = (links + nu) * B;
     const double block_ns = expected_block_ns(block_work);
     const int workers = evaluation_threads(threads, blocks, block_ns);
-    // One aligned working array per worker, each a whole number of cache
-    // lines, all made before any thread starts.
-    constexpr std::size_t line = array_alignment / sizeof(T);
-    const std::size_t width = (std::size_t(nu > 0 ? nu : 0) * B + line - 1) / line * line;
-    const aligned_array<T> working = make_aligned_array<T>(width * std::size_t(workers));
+    // Every thread works in an array of its own, kept by the thread from
+    // one call to the next. The calling thread's is had before any helper
+    // starts, so that a refusal of memory reaches the caller; a helper that
+    // cannot have one leaves its blocks to the others.
+    const std::size_t width = std::size_t(nu > 0 ? nu : 0) * B;
+    aligned_array<T> callers_own;
+    T* const callers_values = thread_array<T>(width, callers_own);
     std::atomic<int> next_block{0};
 
-    const std::function<void(int)> work = [&](int worker) {
-        T* const values = working.get() + width * std::size_t(worker);
+    const auto work = [&](int worker) {
+        aligned_array<T> own;
+        T* values = callers_values;
+        if (worker > 0) {
+            try {
+                values = thread_array<T>(width, own);
+            } catch (const std::bad_alloc&) {
+                return;
+            }
+        }
         const auto started = std::chrono::steady_clock::now();
         int done = 0;
         for (int block; (block = next_block.fetch_add(1, std::memory_order_relaxed)) < blocks;
@@ -168,7 +179,7 @@ bool evaluate_in_blocks(const input_rows<T>& rows, const unit<T>* units, int nu,
     const auto started = std::chrono::steady_clock::now();
     if (workers == 1) {
         work(0);
-    } else if (!run_on_kept_threads(workers - 1, work)) {
+    } else if (!run_on_kept_threads(workers - 1, [&work](int worker) { work(worker); })) {
         // Kept threads when they are free; otherwise threads of this call's
         // own, and a thread the system refuses to start leaves its blocks to
         // the others.

@@ -13,10 +13,10 @@ namespace ruzoduvuz {
 namespace {
 
 // What handing blocks to the kept helpers costs at least, from the call
-// until they all work and back once they are done. On the bench's machine,
-// busy with other work, two blocks on two threads took 15 to 20 us more
-// than one block; an idle machine hands over faster, so the least is set
-// below that and the measurements raise it.
+// until they all work and back once they are done. On the bench's machine
+// two blocks on two threads take 3 to 4 us more than one block while the
+// helpers are awake, and more when they have to be woken or the machine is
+// busy; the least is set above the first, and the measurements raise it.
 constexpr double least_handoff_ns = 8000;
 
 // The cost expected now: threaded calls that took longer than their blocks
