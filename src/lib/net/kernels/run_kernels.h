@@ -48,9 +48,10 @@ void block_pair_sums_of(const lelm<double>* a, const lelm<double>* b, int n,
 void block_pair_run_sums_of(const lelm<double>* a, const lelm<double>* b, int n,
                             const double* values, double* sums_a, double* sums_b);
 
-// What list b of n elements shares with list a of as many.
+// What list b of n elements shares with list a of as many, target being
+// a's target.
 enum class sharing {
-    none,     // an origin of b differs from a's at its index, or one is target
+    none,     // an origin of b differs from a's at its index, or an origin is target
     origins,  // b's origins are a's, index by index, and none is target
     run       // the same, and they are the consecutive units from a's first origin
 };
