@@ -184,6 +184,90 @@ TEST(PropAll, PropFollowsOriginsChangedAfterAPass)
     }
 }
 
+// The block pass sums two lists in a row together when they read the same
+// origins, index by index, and the first one's target is not among them;
+// otherwise each alone. Each case reaches one way, through the perceptron's
+// pass and the generic network's (which refuses a list reading its own
+// target as a loop), on 19 patterns (the last block not full) and one and
+// two threads. Every pattern's rows are compared with prop on a copy made
+// for that pattern alone: some cases read a unit's held output.
+TEST(PropAll, ListsReadingTheSameOriginsMatchProp)
+{
+    struct change {
+        int list, element, origin;
+    };
+    struct pairing_case {
+        const char* what;
+        std::vector<int> shape;
+        std::vector<change> changes;
+        bool after_a_first_call;  // the changes made after prop_all has run once
+        bool tanh_hidden;         // hidden units of their own functions
+        bool looped;              // a list reads its own target
+    };
+    // In {9, 4, 2}: inputs 0-8, hidden 9-12 (lists 0-3), outputs 13-14.
+    const pairing_case cases[] = {
+        {"each layer's lists in pairs", {6, 4, 2}, {}, false, false, false},
+        {"an odd count: each layer's last list alone", {5, 3, 3}, {}, false, false, false},
+        {"lists of one element", {1, 2, 2}, {}, false, false, false},
+        {"lists of two elements", {2, 2, 2}, {}, false, false, false},
+        {"lists of three elements", {3, 4, 3}, {}, false, false, false},
+        {"lists of five elements", {5, 2, 1}, {}, false, false, false},
+        {"lists of six elements", {6, 2, 2}, {}, false, false, false},
+        {"lists of seven elements", {7, 2, 2}, {}, false, false, false},
+        {"the second list of a pair reads another unit in its vector body",
+         {9, 4, 2}, {{1, 2, 5}}, false, false, false},
+        {"the second list of a pair reads another unit after its body",
+         {9, 4, 2}, {{1, 8, 0}}, false, false, false},
+        {"the same origins in another order", {9, 4, 2}, {{1, 0, 1}, {1, 1, 0}}, false, false, false},
+        {"both lists of a pair read another unit: the same origins, not a run",
+         {9, 4, 2}, {{0, 2, 5}, {1, 2, 5}}, false, false, false},
+        {"both lists read the first one's target", {9, 4, 2}, {{0, 3, 9}, {1, 3, 9}}, false,
+         false, true},
+        {"both lists read the second one's target", {9, 4, 2}, {{0, 3, 10}, {1, 3, 10}}, false,
+         false, true},
+        {"an origin changed after a first call", {9, 4, 2}, {{3, 4, 7}}, true, false, false},
+        {"hidden units of their own functions", {9, 4, 2}, {}, false, true, false},
+    };
+    for (const pairing_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        perceptron m = random_perceptron(c.shape, 47);
+        const pat<double> p = random_base(19, c.shape.front(), c.shape.back(), 53);
+        std::vector<double> out(std::size_t(p.np()) * m.no());
+        if (c.after_a_first_call) {
+            ASSERT_EQ(m.prop_all(p, out.data()), 0);
+        }
+        for (const change& e : c.changes)
+            m.l()[e.list].le()[e.element].set_or(e.origin);
+        if (c.tanh_hidden) {
+            for (int k = 0; k < c.shape[1]; ++k)
+                ASSERT_EQ(m.u()[c.shape[0] + k].set_act_func(act_function::tanh), 0);
+        }
+        const network generic(m);
+        // Pattern q's row of rows (bit for bit when compared: == on doubles).
+        auto row_of = [&m](const std::vector<double>& rows, int q) {
+            return std::vector<double>(rows.begin() + q * m.no(), rows.begin() + (q + 1) * m.no());
+        };
+        for (const int threads : {1, 2}) {
+            ASSERT_EQ(m.prop_all(p, out.data(), threads), 0);
+            std::vector<double> generic_out(out.size());
+            {
+                cout_capture refusal;
+                ASSERT_EQ(generic.prop_all(p, generic_out.data(), threads), c.looped ? 1 : 0);
+            }
+            for (int q = 0; q < p.np(); ++q) {
+                perceptron copy(m);
+                ASSERT_EQ(row_of(out, q), outputs_after_prop(copy, p, q))
+                    << threads << " threads, pattern " << q;
+                if (c.looped)
+                    continue;
+                network generic_copy(generic);
+                ASSERT_EQ(row_of(generic_out, q), outputs_after_prop(generic_copy, p, q))
+                    << threads << " threads, pattern " << q << ", generic";
+            }
+        }
+    }
+}
+
 // The perceptron caps its exponent at 700 where the generic pass does not:
 // through a reference to the generic network, a perceptron still computes
 // its own pass.

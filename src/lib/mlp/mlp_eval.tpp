@@ -11,6 +11,7 @@
 #include "util/simd_dispatch.h"
 
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace ruzoduvuz {
@@ -34,17 +35,17 @@ int evaluate_rows(const mlp<T, U>& m, const input_rows<T>& rows, T* out, int thr
     evaluation_ends ends{std::vector<int>(m.ni() > 0 ? m.ni() : 0),
                          output_columns(units, m.nu(), m.no())};
     std::iota(ends.inputs.begin(), ends.inputs.end(), 0);
-    std::vector<int> order(m.nac() > 0 ? m.nac() : 0);
-    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> lists_in_order(m.nac() > 0 ? m.nac() : 0);
+    std::iota(lists_in_order.begin(), lists_in_order.end(), 0);
+    const block_order order =
+        plan_block_order(lists, std::move(lists_in_order), pairs_pay(rows.count()));
     auto pass = [&](T* values) {
         with_simd([&] {
             if (f.plain) {
-                block_pass(units, lists, order.data(), int(order.size()), values,
-                           capped_logistic<T>);
+                block_pass(units, lists, order, values, capped_logistic<T>);
             } else {
                 block_inputs_with_functions(units, ends.inputs, values);
-                block_pass_with_functions(units, lists, order.data(), int(order.size()), values,
-                                          f, capped_logistic<T>);
+                block_pass_with_functions(units, lists, order, values, f, capped_logistic<T>);
             }
         });
     };

@@ -13,6 +13,7 @@
 #include "util/simd_dispatch.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace ruzoduvuz {
@@ -32,9 +33,11 @@ int evaluate_rows(const net<T, U>& n, const input_rows<T>& rows, T* out, int thr
     unit_functions f;
     if (plan_functions(units, nu, lists, n.nac(), false, f))
         return 1;
-    const prop_order order = plan_prop(units, lists, n.nac(), nu, n.no());
-    if (!order.complete)
+    prop_order prop = plan_prop(units, lists, n.nac(), nu, n.no());
+    if (!prop.complete)
         return refuse_loop();
+    const block_order order =
+        plan_block_order(lists, std::move(prop.lists), pairs_pay(rows.count()));
     // The k-th input unit in unit order takes input value k, as in prop(p, i).
     evaluation_ends ends{{}, output_columns(units, nu, n.no())};
     for (int i = 0; i < nu && int(ends.inputs.size()) < n.ni(); ++i)
@@ -44,13 +47,10 @@ int evaluate_rows(const net<T, U>& n, const input_rows<T>& rows, T* out, int thr
     auto pass = [&](T* values) {
         with_simd([&] {
             if (f.plain) {
-                block_pass(units, lists, order.lists.data(), int(order.lists.size()), values,
-                           logistic);
+                block_pass(units, lists, order, values, logistic);
             } else {
                 block_inputs_with_functions(units, ends.inputs, values);
-                block_pass_with_functions(units, lists, order.lists.data(),
-                                          int(order.lists.size()), values, f,
-                                          plain_logistic<T>);
+                block_pass_with_functions(units, lists, order, values, f, plain_logistic<T>);
             }
         });
     };

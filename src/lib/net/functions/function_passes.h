@@ -72,16 +72,16 @@ T unit_slope(act_function act, out_function out, T o, T b, Logistic logistic,
     return derive(act, s + b, activate(act, s, b, logistic));
 }
 
-// The block pass (see block_pass) through lists in the order given, each
-// target computed by its own functions, then the softmax of every pattern
-// of the block.
+// The block pass (see block_pass) through the lists of order, each target
+// computed by its own functions, then the softmax of every pattern of the
+// block.
 template <class T, class U, class Logistic>
 void block_pass_with_functions(const unit<T>* units, const neur_link<U>* lists,
-                               const int* order, int count, T* values,
-                               const unit_functions& f, Logistic logistic)
+                               const block_order& order, T* values, const unit_functions& f,
+                               Logistic logistic)
 {
     constexpr int B = pattern_block;
-    block_pass_by_target(units, lists, order, count, values, [&](int t, T sum, T bias) {
+    block_pass_by_target(units, lists, order, values, [&](int t, T sum, T bias) {
         return unit_output(f, t, sum, bias, logistic);
     });
     for (int b = 0; b < B; ++b)

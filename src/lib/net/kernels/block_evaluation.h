@@ -28,6 +28,7 @@
 #include <system_error>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ruzoduvuz {
@@ -197,6 +198,48 @@ bool evaluate_in_blocks(const input_rows<T>& rows, const unit<T>* units, int nu,
     return true;
 }
 
+// The lists of a block pass in the order they go (list numbers), and which
+// of them go with the next one: with_next[k] is not sharing::none when
+// lists[k] and lists[k + 1] have the same origins, index by index, none of
+// them lists[k]'s target, so that both sums can be made before either
+// target is written (in a dense layer every list reads the same origins);
+// sharing::run when those origins are moreover consecutive units. Found
+// from the origins as they are, at each call: origins may change between
+// calls.
+struct block_order {
+    std::vector<int> lists;
+    std::vector<sharing> with_next;
+};
+
+// Whether pairs pay for a pass over patterns patterns: finding them reads
+// every origin once, about what they save on one block (measured on a dense
+// 203-120-26 perceptron), so a base of one block is summed list by list.
+inline bool pairs_pay(int patterns)
+{
+    return patterns > pattern_block;
+}
+
+// The block order of lists in the order given, each list paired with the
+// next where it can be, from the first on, when pair is true; no pairs
+// otherwise.
+template <class U>
+block_order plan_block_order(const neur_link<U>* lists, std::vector<int> order, bool pair)
+{
+    block_order plan{std::move(order), {}};
+    plan.with_next.assign(plan.lists.size(), sharing::none);
+    if constexpr (std::is_same_v<U, double>)
+        for (std::size_t k = 0; pair && k + 1 < plan.lists.size(); ++k) {
+            const neur_link<U>& a = lists[plan.lists[k]];
+            const neur_link<U>& b = lists[plan.lists[k + 1]];
+            if (a.nl() != b.nl())
+                continue;
+            plan.with_next[k] = shared_origins(a.le(), b.le(), a.nl(), a.ta());
+            if (plan.with_next[k] != sharing::none)
+                ++k;
+        }
+    return plan;
+}
+
 // The net inputs of list's target for the block's patterns into sums.
 template <class T, class U>
 inline void list_block_sums(const neur_link<U>& list, const T* values, T* sums)
@@ -207,32 +250,60 @@ inline void list_block_sums(const neur_link<U>& list, const T* values, T* sums)
         block_sums(list.le(), list.nl(), values, sums);
 }
 
-// The block pass through lists in the order given (order[0 .. count-1] are
-// list numbers), each target t's output made by output(t, sum, bias) from its
-// net input.
+// The same for two lists that block_order pairs, sharing what they share.
+template <class T, class U>
+inline void pair_block_sums(const neur_link<U>& a, const neur_link<U>& b, sharing shared,
+                            const T* values, T* sums_a, T* sums_b)
+{
+    if constexpr (std::is_same_v<T, double> && std::is_same_v<U, double>) {
+        if (shared == sharing::run)
+            block_pair_run_sums_of(a.le(), b.le(), a.nl(), values, sums_a, sums_b);
+        else
+            block_pair_sums_of(a.le(), b.le(), a.nl(), values, sums_a, sums_b);
+    } else {
+        block_sums(a.le(), a.nl(), values, sums_a);
+        block_sums(b.le(), b.nl(), values, sums_b);
+    }
+}
+
+// The block pass through the lists of order, each target t's output made by
+// output(t, sum, bias) from its net input; paired lists summed together,
+// their targets then written in order.
 template <class T, class U, class Output>
-void block_pass_by_target(const unit<T>* units, const neur_link<U>* lists, const int* order,
-                          int count, T* values, Output output)
+void block_pass_by_target(const unit<T>* units, const neur_link<U>* lists,
+                          const block_order& order, T* values, Output output)
 {
     constexpr int B = pattern_block;
-    T sums[B];
-    for (int k = 0; k < count; ++k) {
-        const neur_link<U>& list = lists[order[k]];
-        list_block_sums(list, values, sums);
+    T sums[2][B];
+    auto write = [&](const neur_link<U>& list, const T* sum) {
         const int t = list.ta();
         const T bias = units[t].bi();
         T* const target = values + std::size_t(t) * B;
         for (int b = 0; b < B; ++b)
-            target[b] = output(t, sums[b], bias);
+            target[b] = output(t, sum[b], bias);
+    };
+    const std::size_t count = order.lists.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const neur_link<U>& list = lists[order.lists[k]];
+        const sharing shared = order.with_next[k];
+        if (shared != sharing::none) {
+            const neur_link<U>& next = lists[order.lists[++k]];
+            pair_block_sums(list, next, shared, values, sums[0], sums[1]);
+            write(list, sums[0]);
+            write(next, sums[1]);
+        } else {
+            list_block_sums(list, values, sums[0]);
+            write(list, sums[0]);
+        }
     }
 }
 
 // The block pass with every target's output made by activation(sum, bias).
 template <class T, class U, class Activation>
-void block_pass(const unit<T>* units, const neur_link<U>* lists, const int* order, int count,
+void block_pass(const unit<T>* units, const neur_link<U>* lists, const block_order& order,
                 T* values, Activation activation)
 {
-    block_pass_by_target(units, lists, order, count, values,
+    block_pass_by_target(units, lists, order, values,
                          [&](int, T sum, T bias) { return activation(sum, bias); });
 }
 

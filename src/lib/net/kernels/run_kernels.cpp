@@ -3,6 +3,7 @@
 #include "net/kernels/list_kernels.h"
 #include "util/simd_dispatch.h"
 
+#include <cstddef>
 #include <type_traits>
 
 #ifdef RUZODUVUZ_SIMD_DISPATCH
@@ -45,6 +46,37 @@ bool expected_pair_plainly(const lelm<double>* const* links, int n, const double
 void block_plainly(const lelm<double>* links, int n, const double* values, double* sums)
 {
     block_sums(links, n, values, sums);
+}
+
+void block_pair_plainly(const lelm<double>* a, const lelm<double>* b, int n,
+                        const double* values, double* sums_a, double* sums_b)
+{
+    block_sums(a, n, values, sums_a);
+    block_sums(b, n, values, sums_b);
+}
+
+// Elements from j on: off gains the bits where an origin of b is not a's or
+// one of a's is target, off_run those where one of a's is not first + its
+// index.
+void compare_origins(const lelm<double>* a, const lelm<double>* b, int j, int n, int target,
+                     int first, unsigned& off, unsigned& off_run)
+{
+    for (; j < n; ++j) {
+        off |= unsigned(a[j].org() ^ b[j].org()) | unsigned(a[j].org() == target);
+        off_run |= unsigned(a[j].org() ^ (first + j));
+    }
+}
+
+sharing sharing_of(unsigned off, unsigned off_run)
+{
+    return off != 0 ? sharing::none : off_run != 0 ? sharing::origins : sharing::run;
+}
+
+sharing shared_plainly(const lelm<double>* a, const lelm<double>* b, int n, int target)
+{
+    unsigned off = 0, off_run = 0;
+    compare_origins(a, b, 0, n, target, n > 0 ? a[0].org() : 0, off, off_run);
+    return sharing_of(off, off_run);
 }
 
 void add_plainly(lelm<double>* links, int n, double c, const double* from)
@@ -242,6 +274,120 @@ __attribute__((target("avx2"))) void block_avx2(const lelm<double>* links, int n
                      _mm256_add_pd(_mm256_add_pd(hi[0], hi[1]), _mm256_add_pd(hi[2], hi[3])));
 }
 
+// One partial sum of a block's eight patterns, in two registers.
+struct block_partial {
+    __m256d lo, hi;
+};
+
+// Partial sums p and p + 1 of lists a and b, whose origins are a's: the
+// products of element j go to a's and b's first sums when j % 4 is p, to
+// their second when it is p + 1, in element order. Each origin's eight
+// values are loaded once for both lists: through a's origins, or with Run
+// from values + 8 j, without reading them.
+template <bool Run>
+__attribute__((target("avx2"))) inline void pair_partials_avx2(const lelm<double>* a,
+                                                              const lelm<double>* b, int n,
+                                                              const double* values, int p,
+                                                              block_partial* sums_a,
+                                                              block_partial* sums_b)
+{
+    block_partial a0{_mm256_setzero_pd(), _mm256_setzero_pd()}, a1 = a0, b0 = a0, b1 = a0;
+    auto add = [&](block_partial& to_a, block_partial& to_b, int j)
+                   __attribute__((target("avx2"))) {
+        const double* const v = values + std::size_t(Run ? j : a[j].org()) * 8;
+        const __m256d lo = _mm256_loadu_pd(v);
+        const __m256d hi = _mm256_loadu_pd(v + 4);
+        const __m256d wa = _mm256_set1_pd(a[j].w());
+        const __m256d wb = _mm256_set1_pd(b[j].w());
+        to_a.lo = _mm256_add_pd(to_a.lo, _mm256_mul_pd(lo, wa));
+        to_a.hi = _mm256_add_pd(to_a.hi, _mm256_mul_pd(hi, wa));
+        to_b.lo = _mm256_add_pd(to_b.lo, _mm256_mul_pd(lo, wb));
+        to_b.hi = _mm256_add_pd(to_b.hi, _mm256_mul_pd(hi, wb));
+    };
+    int j = p;
+    for (; j + 2 <= n; j += 4) {
+        add(a0, b0, j);
+        add(a1, b1, j + 1);
+    }
+    if (j < n)
+        add(a0, b0, j);
+    sums_a[0] = a0;
+    sums_a[1] = a1;
+    sums_b[0] = b0;
+    sums_b[1] = b1;
+}
+
+// (s0 + s1) + (s2 + s3) of each pattern into sums.
+__attribute__((target("avx2"))) inline void store_block_sums(const block_partial* s,
+                                                            double* sums)
+{
+    _mm256_storeu_pd(sums, _mm256_add_pd(_mm256_add_pd(s[0].lo, s[1].lo),
+                                         _mm256_add_pd(s[2].lo, s[3].lo)));
+    _mm256_storeu_pd(sums + 4, _mm256_add_pd(_mm256_add_pd(s[0].hi, s[1].hi),
+                                             _mm256_add_pd(s[2].hi, s[3].hi)));
+}
+
+// Two lists' sums at once: the four partial sums of both would take every
+// register, so partial sums 0 and 1 are made in a first round over the
+// lists, 2 and 3 in a second.
+template <bool Run>
+__attribute__((target("avx2"))) inline void pair_avx2(const lelm<double>* a,
+                                                      const lelm<double>* b, int n,
+                                                      const double* values, double* sums_a,
+                                                      double* sums_b)
+{
+    block_partial partials_a[4], partials_b[4];
+    pair_partials_avx2<Run>(a, b, n, values, 0, partials_a, partials_b);
+    pair_partials_avx2<Run>(a, b, n, values, 2, partials_a + 2, partials_b + 2);
+    store_block_sums(partials_a, sums_a);
+    store_block_sums(partials_b, sums_b);
+}
+
+__attribute__((target("avx2"))) void block_pair_avx2(const lelm<double>* a,
+                                                     const lelm<double>* b, int n,
+                                                     const double* values, double* sums_a,
+                                                     double* sums_b)
+{
+    pair_avx2<false>(a, b, n, values, sums_a, sums_b);
+}
+
+__attribute__((target("avx2"))) void block_pair_run_avx2(const lelm<double>* a,
+                                                         const lelm<double>* b, int n,
+                                                         const double* values, double* sums_a,
+                                                         double* sums_b)
+{
+    const std::size_t first = n > 0 ? std::size_t(a[0].org()) : 0;
+    pair_avx2<true>(a, b, n, values + first * 8, sums_a, sums_b);
+}
+
+// The origins of two elements a round, compared in the registers that load
+// them; the weights' lanes (and the origins' padding) are masked out.
+__attribute__((target("avx2"))) sharing shared_avx2(const lelm<double>* a,
+                                                    const lelm<double>* b, int n, int target)
+{
+    const __m256i origins = _mm256_setr_epi32(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i t = _mm256_set1_epi32(target);
+    const int first = n > 0 ? a[0].org() : 0;
+    const __m256i two = _mm256_set1_epi32(2);
+    __m256i expected = _mm256_setr_epi32(first, 0, 0, 0, first + 1, 0, 0, 0);
+    __m256i off = _mm256_setzero_si256(), off_run = off;
+    int j = 0;
+    for (; j + 2 <= n; j += 2) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + j));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + j));
+        off = _mm256_or_si256(off, _mm256_or_si256(_mm256_xor_si256(x, y),
+                                                   _mm256_cmpeq_epi32(x, t)));
+        off_run = _mm256_or_si256(off_run, _mm256_xor_si256(x, expected));
+        expected = _mm256_add_epi32(expected, two);
+    }
+    const __m256i masked = _mm256_and_si256(off, origins);
+    const __m256i masked_run = _mm256_and_si256(off_run, origins);
+    unsigned tail = 0, tail_run = 0;
+    compare_origins(a, b, j, n, target, first, tail, tail_run);
+    return sharing_of(tail | unsigned(!_mm256_testz_si256(masked, masked)),
+                      tail_run | unsigned(!_mm256_testz_si256(masked_run, masked_run)));
+}
+
 // The block's eight patterns side by side in one register per partial sum:
 // element j's products go to sum j % 4, in element order.
 __attribute__((target("avx512f"))) void block_avx512(const lelm<double>* links, int n,
@@ -261,6 +407,17 @@ __attribute__((target("avx512f"))) void block_avx512(const lelm<double>* links, 
     for (int k = 0; j + k < n; ++k)
         add(k, j + k);
     _mm512_storeu_pd(sums, _mm512_add_pd(_mm512_add_pd(s[0], s[1]), _mm512_add_pd(s[2], s[3])));
+}
+
+// Each list alone: in one register per partial sum, the block's values of
+// an origin take one load already.
+__attribute__((target("avx512f"))) void block_pair_avx512(const lelm<double>* a,
+                                                          const lelm<double>* b, int n,
+                                                          const double* values,
+                                                          double* sums_a, double* sums_b)
+{
+    block_avx512(a, n, values, sums_a);
+    block_avx512(b, n, values, sums_b);
 }
 
 // The version of a kernel for the level in use, of those given.
@@ -320,6 +477,37 @@ void block_sums_of(const lelm<double>* links, int n, const double* values, doubl
     for_level(block_plainly, block_avx2, block_avx512)(links, n, values, sums);
 #else
     block_plainly(links, n, values, sums);
+#endif
+}
+
+void block_pair_sums_of(const lelm<double>* a, const lelm<double>* b, int n,
+                        const double* values, double* sums_a, double* sums_b)
+{
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+    for_level(block_pair_plainly, block_pair_avx2, block_pair_avx512)(a, b, n, values, sums_a,
+                                                                      sums_b);
+#else
+    block_pair_plainly(a, b, n, values, sums_a, sums_b);
+#endif
+}
+
+void block_pair_run_sums_of(const lelm<double>* a, const lelm<double>* b, int n,
+                            const double* values, double* sums_a, double* sums_b)
+{
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+    for_level(block_pair_plainly, block_pair_run_avx2, block_pair_avx512)(a, b, n, values,
+                                                                          sums_a, sums_b);
+#else
+    block_pair_plainly(a, b, n, values, sums_a, sums_b);
+#endif
+}
+
+sharing shared_origins(const lelm<double>* a, const lelm<double>* b, int n, int target)
+{
+#ifdef RUZODUVUZ_SIMD_DISPATCH
+    return for_level(shared_plainly, shared_avx2, shared_avx2)(a, b, n, target);
+#else
+    return shared_plainly(a, b, n, target);
 #endif
 }
 

@@ -35,6 +35,28 @@ bool sums_of_expected_runs(const lelm<double>* const links[2], int n,
 // for pattern b.
 void block_sums_of(const lelm<double>* links, int n, const double* values, double* sums);
 
+// The same for two lists a and b of n elements whose origins are the same,
+// index by index: sums_a and sums_b get, to the bit, what block_sums_of
+// gives for each list alone. Where the level allows, each origin's values
+// are loaded once for both lists.
+void block_pair_sums_of(const lelm<double>* a, const lelm<double>* b, int n,
+                        const double* values, double* sums_a, double* sums_b);
+
+// The same for two such lists whose origins are known to be the consecutive
+// units from a's first origin on: where the level allows, no other origin
+// is read.
+void block_pair_run_sums_of(const lelm<double>* a, const lelm<double>* b, int n,
+                            const double* values, double* sums_a, double* sums_b);
+
+// What list b of n elements shares with list a of as many, target being
+// a's target.
+enum class sharing {
+    none,     // an origin of b differs from a's at its index, or an origin is target
+    origins,  // b's origins are a's, index by index, and none is target
+    run       // the same, and they are the consecutive units from a's first origin
+};
+sharing shared_origins(const lelm<double>* a, const lelm<double>* b, int n, int target);
+
 // Every weight w of links[0..n-1] becomes w + c x from[j], rounded as that
 // expression is; origins untouched.
 void add_to_run_weights(lelm<double>* links, int n, double c, const double* from);

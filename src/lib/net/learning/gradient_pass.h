@@ -174,9 +174,10 @@ public:
                    error_rule rule, double* g)
     {
         constexpr int B = pattern_block;
-        order_.clear();
+        order_.lists.clear();
         for (const trained_list& t : layout.lists)
-            order_.push_back(t.list);
+            order_.lists.push_back(t.list);
+        order_ = plan_block_order(lists, std::move(order_.lists), pairs_pay(np_));
         std::atomic<int> next{0};
         const std::function<void(int)> work = [&](int worker) {
             T* const values = values_[worker].data();
@@ -247,13 +248,12 @@ private:
             for (std::size_t k = 0; k < layout.inputs.size(); ++k)
                 columns[std::size_t(layout.inputs[k]) * B + c] = in[k];
         }
-        const int n = static_cast<int>(order_.size());
         if (layout.functions) {
             block_inputs_with_functions(units, layout.inputs, columns);
-            block_pass_with_functions(units, lists, order_.data(), n, columns,
-                                      *layout.functions, logistic);
+            block_pass_with_functions(units, lists, order_, columns, *layout.functions,
+                                      logistic);
         } else {
-            block_pass(units, lists, order_.data(), n, columns, logistic);
+            block_pass(units, lists, order_, columns, logistic);
         }
     }
 
@@ -286,7 +286,7 @@ private:
     std::vector<std::vector<T>> values_;
     std::vector<std::vector<T>> terms_;
     std::vector<std::vector<T>> columns_;
-    std::vector<int> order_;  ///< the trained lists in the order of the forward pass
+    block_order order_;  ///< the trained lists in the order of the forward pass
 };
 
 }  // namespace ruzoduvuz
