@@ -18,7 +18,8 @@ struct VectCode {
 };
 
 /// A self-organising map that owns its code vectors. Its fields are public
-/// data. Status results: 1 success, 0 refusal; messages go to standard error.
+/// data. Status results: 1 success, 0 refusal; messages go to standard error,
+/// in the language set_message_language chose (quoted here in French).
 /// The fatal conditions write their message and end the process with exit(1);
 /// under fatal_action::throw_error they throw fatal_error, write nothing and
 /// leave the map as it was (see messages.h).

@@ -36,7 +36,8 @@ struct net_score {
 /// T is the type of unit values and patterns, U the type of weights. Units are
 /// numbered from 0; lists are kept in ascending order of target by add_link,
 /// pmc and load. Status results: 0 success, 1 refusal; messages go to standard
-/// output. Virtual operations are called through the virtual table, so that a
+/// output, in the language set_message_language chose (the texts quoted here
+/// are the French ones). Virtual operations are called through the virtual table, so that a
 /// derived class (mlp) takes part. Should an allocation fail (std::bad_alloc),
 /// every operation leaves a network whose counts match its arrays and whose
 /// lists name its own units; init, pmc and assignment leave it as it was.
