@@ -25,33 +25,6 @@ using ruzoduvuz::pattern_block;
 using ruzoduvuz::sharing;
 using ruzoduvuz::simd_level;
 
-TEST(BlockSums, EveryLengthAtEveryLevelGivesThePlainSums)
-{
-    constexpr int units = 40;
-    std::mt19937 gen(5);
-    std::uniform_real_distribution<double> value(-2, 2);
-    std::uniform_int_distribution<int> origin(0, units - 1);
-    std::vector<double> values(units * pattern_block);
-    for (double& v : values)
-        v = value(gen);
-    const simd_level before = ruzoduvuz::simd_level_in_use();
-    for (const simd_level level : {simd_level::baseline, simd_level::avx2, simd_level::avx512}) {
-        if (!ruzoduvuz::set_simd_level(level))
-            continue;
-        for (int n = 0; n <= 13; ++n) {
-            std::vector<lelm<double>> links;
-            for (int j = 0; j < n; ++j)
-                links.emplace_back(origin(gen), value(gen));
-            double expected[pattern_block], got[pattern_block];
-            ruzoduvuz::block_sums(links.data(), n, values.data(), expected);
-            ruzoduvuz::block_sums_of(links.data(), n, values.data(), got);
-            EXPECT_EQ(std::memcmp(expected, got, sizeof got), 0)
-                << ruzoduvuz::simd_level_name(level) << ", " << n << " elements";
-        }
-    }
-    ruzoduvuz::set_simd_level(before);
-}
-
 // Every level the processor has, set in turn, then the one in use before.
 template <class Body>
 void at_every_level(Body body)
@@ -63,15 +36,41 @@ void at_every_level(Body body)
     ruzoduvuz::set_simd_level(before);
 }
 
-TEST(BlockSums, TwoListsWithTheSameOriginsGiveEachOnesSums)
+constexpr int units = 40;
+std::uniform_real_distribution<double> value(-2, 2);
+std::uniform_int_distribution<int> origin(0, units - 1);
+
+// The block values of every unit, drawn from gen.
+std::vector<double> block_values(std::mt19937& gen)
 {
-    constexpr int units = 40;
-    std::mt19937 gen(7);
-    std::uniform_real_distribution<double> value(-2, 2);
-    std::uniform_int_distribution<int> origin(0, units - 1);
     std::vector<double> values(units * pattern_block);
     for (double& v : values)
         v = value(gen);
+    return values;
+}
+
+TEST(BlockSums, EveryLengthAtEveryLevelGivesThePlainSums)
+{
+    std::mt19937 gen(5);
+    const std::vector<double> values = block_values(gen);
+    at_every_level([&](simd_level level) {
+        for (int n = 0; n <= 13; ++n) {
+            std::vector<lelm<double>> links;
+            for (int j = 0; j < n; ++j)
+                links.emplace_back(origin(gen), value(gen));
+            double expected[pattern_block], got[pattern_block];
+            ruzoduvuz::block_sums(links.data(), n, values.data(), expected);
+            ruzoduvuz::block_sums_of(links.data(), n, values.data(), got);
+            EXPECT_EQ(std::memcmp(expected, got, sizeof got), 0)
+                << ruzoduvuz::simd_level_name(level) << ", " << n << " elements";
+        }
+    });
+}
+
+TEST(BlockSums, TwoListsWithTheSameOriginsGiveEachOnesSums)
+{
+    std::mt19937 gen(7);
+    const std::vector<double> values = block_values(gen);
     at_every_level([&](simd_level level) {
         // Up to 13 elements: each length of the first round, the second
         // round and each of its tails, in both rounds over the lists.
